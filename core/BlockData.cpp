@@ -1,0 +1,4 @@
+#include "core/BlockData.h"
+
+BlockData::BlockData() = default;
+BlockData::~BlockData() = default;

@@ -1,0 +1,4 @@
+#include "core/ChainerData.h"
+
+ChainerData::ChainerData() = default;
+ChainerData::~ChainerData() = default;

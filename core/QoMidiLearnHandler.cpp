@@ -1,0 +1,4 @@
+#include "core/QoMidiLearnHandler.h"
+
+QoMidiLearnHandler::QoMidiLearnHandler() = default;
+QoMidiLearnHandler::~QoMidiLearnHandler() = default;

@@ -1,0 +1,167 @@
+#include "core/Qoktr2FreeAudioProcessor.h"
+#include "editor/Qoktr2FreeAudioProcessorEditor.h"
+
+Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    processSpec = { 1000.0, 10, 2 };
+    transposeEvents.reserve (256);
+    engineMidiOut.ensureSize (4096);
+
+    engine = std::make_unique<QoKTR2_MainEngine> (&chainerData, blockData.data(), &globalPlaySettings,
+                                                  &chainerStepValue, &blockStepValue, &midiTriggerSettings);
+
+    initialised = false;
+
+    globalParamIds.addArray ({ "global_oct", "global_swg", "transp_tp", "transp_order" });
+    scalerParamIds.addArray ({ "scaler_mode", "scaler_n_root", "scaler_n_shift", "scaler_n_scale" });
+    for (int n = 1; n <= 12; ++n)
+        scalerParamIds.add ("scaler_c_b" + juce::String (n));
+
+    valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
+    createParameters();
+
+    if (juce::PluginHostType().isCubase())
+        engine->enableHostStartSync();
+
+    initialised = true;
+    loadSettings();
+}
+
+Qoktr2FreeAudioProcessor::~Qoktr2FreeAudioProcessor()
+{
+    stopTimer (2);
+    stopTimer (5);
+}
+
+const juce::String Qoktr2FreeAudioProcessor::getName() const
+{
+    return "QO-KTR2 free";
+}
+
+void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    processSpec.sampleRate = sampleRate;
+    if (samplesPerBlock > 0 && (juce::uint32) samplesPerBlock > processSpec.maximumBlockSize)
+        processSpec.maximumBlockSize = (juce::uint32) samplesPerBlock;
+
+    engine->prepare (processSpec);
+}
+
+void Qoktr2FreeAudioProcessor::runEngine (juce::MidiBuffer& midiIn, int numSamples)
+{
+    if (numSamples > 0 && (juce::uint32) numSamples > processSpec.maximumBlockSize)
+        prepareToPlay (processSpec.sampleRate, numSamples);
+
+    if (! playHeadHandedOver)
+    {
+        playHeadHandedOver = true;
+        engine->setPlayHead (getPlayHead());
+    }
+
+    engineMidiOut.clear();
+    if (numSamples > 0)
+        engine->processBlockMidi (midiIn, engineMidiOut, rootScaleHandler, transposeEvents, numSamples);
+}
+
+void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+
+    if (numSamples > 0 && (juce::uint32) numSamples > processSpec.maximumBlockSize)
+        prepareToPlay (processSpec.sampleRate, numSamples);
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    runEngine (midiMessages, numSamples);
+
+    if (numSamples > 0)
+    {
+        midiMessages.swapWith (engineMidiOut);
+        engineMidiOut.clear();
+        queueTransposeEvents();
+    }
+}
+
+void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    // The sequencer keeps its place; its output is dropped and the incoming
+    // MIDI and audio pass untouched. Transposition events wait in
+    // transposeEvents for the next unbypassed block.
+    runEngine (midiMessages, buffer.getNumSamples());
+    engineMidiOut.clear();
+}
+
+void Qoktr2FreeAudioProcessor::queueTransposeEvents()
+{
+    if (transposeEvents.empty())
+        return;
+
+    const auto scope = transposeQueueFifo.write ((int) transposeEvents.size());
+    size_t next = 0;
+    for (int i = 0; i < scope.blockSize1; ++i)
+        transposeQueue[(size_t) (scope.startIndex1 + i)] = transposeEvents[next++];
+    for (int i = 0; i < scope.blockSize2; ++i)
+        transposeQueue[(size_t) (scope.startIndex2 + i)] = transposeEvents[next++];
+
+    transposeEvents.clear();
+    startTimer (5, 1);
+}
+
+bool Qoktr2FreeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (! layouts.inputBuses.isEmpty() && layouts.getMainInputChannels() != 0)
+        return false;
+
+    return ! layouts.outputBuses.isEmpty() && layouts.getMainOutputChannels() == 2;
+}
+
+juce::AudioProcessorEditor* Qoktr2FreeAudioProcessor::createEditor()
+{
+    return new Qoktr2FreeAudioProcessorEditor (*this, rootScaleHandler);
+}
+
+void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock&)
+{
+}
+
+void Qoktr2FreeAudioProcessor::setStateInformation (const void*, int)
+{
+}
+
+void Qoktr2FreeAudioProcessor::setMidiChannel (int channel)
+{
+    engine->setMidiChannel (channel);
+}
+
+void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    if (! restoringState && initialised)
+        startTimer (2, 300);
+}
+
+void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
+{
+    if (timerID == 2)
+    {
+        stopTimer (2);
+        markPresetModified();
+    }
+    else if (timerID == 5)
+    {
+        stopTimer (5);
+        while (transposeQueueFifo.getNumReady() > 0)
+        {
+            const auto scope = transposeQueueFifo.read (1);
+            const auto& event = transposeQueue[(size_t) scope.startIndex1];
+            setParameterByIndex (247, (float) event.transpose);
+        }
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Qoktr2FreeAudioProcessor();
+}

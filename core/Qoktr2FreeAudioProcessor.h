@@ -1,0 +1,87 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+#include <array>
+#include <vector>
+
+#include "core/QoParamBase.h"
+#include "core/PluginSettingState.h"
+#include "core/ChainerData.h"
+#include "core/BlockData.h"
+#include "core/GlobalPlaySettings.h"
+#include "engine/QoKTR2_MainEngine.h"
+#include "engine/QoRootScaleHandler.h"
+#include "engine/MidiTriggerSettings.h"
+#include "engine/TransposeEvent.h"
+
+// The object the host drives: buses, MIDI flags, parameters, state, and the
+// engine run once per audio block.
+class Qoktr2FreeAudioProcessor : public juce::AudioProcessor,
+                                 public QoParamBase,
+                                 public PluginSettingState
+{
+public:
+    Qoktr2FreeAudioProcessor();
+    ~Qoktr2FreeAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    void setMidiChannel (int channel) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback (int timerID) override;
+
+    juce::dsp::ProcessSpec processSpec { 1000.0, 10, 2 };
+    bool playHeadHandedOver = false;
+    std::unique_ptr<QoKTR2_MainEngine> engine;
+    juce::Value chainerStepValue;
+    ChainerData chainerData;
+    juce::Value blockStepValue;
+    std::array<BlockData, 8> blockData;
+    GlobalPlaySettings globalPlaySettings;
+    juce::StringArray globalParamIds;
+    QoRootScaleHandler rootScaleHandler;
+    juce::StringArray scalerParamIds;
+    MidiTriggerSettings midiTriggerSettings;
+    std::vector<TransposeEvent> transposeEvents;
+
+    // Single-producer (audio thread) single-consumer (message thread) queue of
+    // MIDI-in transposition events waiting for timer 5.
+    static constexpr int transposeQueueCapacity = 1024;
+    juce::AbstractFifo transposeQueueFifo { transposeQueueCapacity };
+    std::array<TransposeEvent, (size_t) transposeQueueCapacity> transposeQueue {};
+
+    juce::CriticalSection patternLock;
+
+private:
+    void runEngine (juce::MidiBuffer& midiIn, int numSamples);
+    void queueTransposeEvents();
+
+    juce::MidiBuffer engineMidiOut;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Qoktr2FreeAudioProcessor)
+};

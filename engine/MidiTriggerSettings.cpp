@@ -1,0 +1,3 @@
+#include "engine/MidiTriggerSettings.h"
+
+MidiTriggerSettings::MidiTriggerSettings() = default;

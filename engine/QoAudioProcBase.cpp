@@ -1,0 +1,4 @@
+#include "engine/QoAudioProcBase.h"
+
+QoAudioProcBase::QoAudioProcBase() = default;
+QoAudioProcBase::~QoAudioProcBase() = default;

@@ -1,0 +1,3 @@
+#include "engine/QoRootScaleHandler.h"
+
+QoRootScaleHandler::QoRootScaleHandler() = default;

@@ -1,0 +1,5 @@
+// Forwarding header: the extended VST2 interface comes from Debian's fst-dev.
+// JUCE includes this file inside its own namespace, so nothing here may pull in
+// system headers.
+#pragma once
+#include "pluginterfaces/fst/aeffectx.h"
