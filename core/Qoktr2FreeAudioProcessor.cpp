@@ -18,6 +18,8 @@ Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
     for (int n = 1; n <= 12; ++n)
         scalerParamIds.add ("scaler_c_b" + juce::String (n));
 
+    midiTriggerSettings.fillIds();
+
     valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
     createParameters();
 

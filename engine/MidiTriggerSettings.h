@@ -9,6 +9,11 @@ class MidiTriggerSettings
 public:
     MidiTriggerSettings();
 
+    void fillIds();
+    bool trySetValueByName (const juce::String& id, float value);
+    void setValueByName (const juce::String& id, float value);
+
+    juce::StringArray ids;
     std::atomic<bool> midiTransposeOn { false };
     std::atomic<bool> triggerOn { false };
     std::atomic<int32_t> triggerMode { 0 };
