@@ -1,4 +1,155 @@
 #include "core/ChainerData.h"
+#include "core/TreeValueConversion.h"
+
+namespace
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+
+    juce::String stepBlockId (int step)    { return "bc_stpblk" + juce::String (step); }
+    juce::String stepSnapshotId (int step) { return "bc_stpsnap" + juce::String (step); }
+
+    const juce::Identifier directionId { "bc_seqdir" };
+    const juce::Identifier sizeId { "bc_seqsize" };
+    const juce::Identifier speedId { "bc_seqspd" };
+
+    constexpr int maxDirection = 5;
+    constexpr int maxSize = 63;
+    constexpr int maxSpeed = 2;
+    constexpr int maxStepBlock = 10;
+    constexpr int maxStepSnapshot = 8;
+}
 
 ChainerData::ChainerData() = default;
 ChainerData::~ChainerData() = default;
+
+ChainerSnapshot& ChainerData::getCurrentSnapshot() noexcept
+{
+    return snapshots[(size_t) juce::jlimit (0, numSnapshots - 1, (int) currentSnapshot.load (relaxed))];
+}
+
+void ChainerData::setValueByName (const juce::String& id, float value)
+{
+    using namespace TreeValueConversion;
+    const int index = ids.indexOf (id);
+    if (index < 0)
+        return;
+
+    auto& snap = getCurrentSnapshot();
+
+    if (index == onOffIndex)
+        on.store (value > 0.0f, relaxed);
+    else if (index < firstStepSnapshotIndex)
+        snap.stepBlock[(size_t) (index - firstStepBlockIndex)].store (truncatedInRange (value, 0, maxStepBlock), relaxed);
+    else if (index < directionIndex)
+        snap.stepSnapshot[(size_t) (index - firstStepSnapshotIndex)].store (truncatedInRange (value, 0, maxStepSnapshot), relaxed);
+    else if (index == directionIndex)
+        snap.direction.store (truncatedInRange (value, 0, maxDirection), relaxed);
+    else if (index == sizeIndex)
+        snap.size.store (truncatedInRange (value, 0, maxSize), relaxed);
+    else if (index == speedIndex)
+        snap.speed.store (truncatedInRange (value, 0, maxSpeed), relaxed);
+    else if (index == snapshotIndex)
+        currentSnapshot.store (truncatedInRange (value, 0, numSnapshots - 1), relaxed);
+}
+
+bool ChainerData::trySetValueByName (const juce::String& id, float value)
+{
+    if (! ids.contains (id))
+        return false;
+
+    setValueByName (id, value);
+    return true;
+}
+
+juce::ValueTree ChainerData::makeTemplate() const
+{
+    juce::ValueTree templ ("chainer");
+    for (int i = 1; i <= numSteps; ++i)
+        templ.setProperty (stepBlockId (i), (i - 1) % 4, nullptr);
+    for (int i = 1; i <= numSteps; ++i)
+        templ.setProperty (stepSnapshotId (i), 0, nullptr);
+    templ.setProperty (directionId, 0, nullptr);
+    templ.setProperty (sizeId, 7, nullptr);
+    templ.setProperty (speedId, 0, nullptr);
+    return templ;
+}
+
+void ChainerData::buildTree()
+{
+    ids.clearQuick();
+    ids.add ("bc_onoff");
+    for (int i = 1; i <= numSteps; ++i)
+        ids.add (stepBlockId (i));
+    for (int i = 1; i <= numSteps; ++i)
+        ids.add (stepSnapshotId (i));
+    ids.add (directionId.toString());
+    ids.add (sizeId.toString());
+    ids.add (speedId.toString());
+    ids.add ("bc_seqsnap");
+
+    const auto templ = makeTemplate();
+    juce::ValueTree newTree ("bc");
+    for (int i = 0; i < numSnapshots; ++i)
+        newTree.addChild (templ.createCopy(), i, nullptr);
+
+    const juce::ScopedLock sl (lock);
+    tree = newTree;
+}
+
+juce::ValueTree ChainerData::writeToTree()
+{
+    const juce::ScopedLock sl (lock);
+
+    for (int s = 0; s < numSnapshots; ++s)
+    {
+        auto child = tree.getChild (s);
+        if (! child.isValid())
+            continue;
+
+        const auto& snap = snapshots[(size_t) s];
+        for (int i = 0; i < numSteps; ++i)
+            child.setProperty (stepBlockId (i + 1), (int) snap.stepBlock[(size_t) i].load (relaxed), nullptr);
+        for (int i = 0; i < numSteps; ++i)
+            child.setProperty (stepSnapshotId (i + 1), (int) snap.stepSnapshot[(size_t) i].load (relaxed), nullptr);
+        child.setProperty (directionId, (int) snap.direction.load (relaxed), nullptr);
+        child.setProperty (sizeId, (int) snap.size.load (relaxed), nullptr);
+        child.setProperty (speedId, (int) snap.speed.load (relaxed), nullptr);
+    }
+
+    return tree;
+}
+
+bool ChainerData::readFromTree (const juce::ValueTree& source)
+{
+    using namespace TreeValueConversion;
+    if (! source.isValid())
+        return false;
+
+    const juce::ScopedLock sl (lock);
+    auto copy = source.createCopy();
+
+    for (int s = 0; s < numSnapshots; ++s)
+    {
+        // A missing child reads as all zeros; it is added back so that later
+        // edits of this snapshot are still written out.
+        auto child = copy.getChild (s);
+        if (! child.isValid())
+        {
+            child = juce::ValueTree ("chainer");
+            copy.addChild (child, -1, nullptr);
+        }
+
+        auto& snap = snapshots[(size_t) s];
+        for (int i = 0; i < numSteps; ++i)
+        {
+            snap.stepBlock[(size_t) i].store (wholeNumberInRange (child[stepBlockId (i + 1)], 0, maxStepBlock), relaxed);
+            snap.stepSnapshot[(size_t) i].store (wholeNumberInRange (child[stepSnapshotId (i + 1)], 0, maxStepSnapshot), relaxed);
+        }
+        snap.direction.store (wholeNumberInRange (child[directionId], 0, maxDirection), relaxed);
+        snap.size.store (wholeNumberInRange (child[sizeId], 0, maxSize), relaxed);
+        snap.speed.store (wholeNumberInRange (child[speedId], 0, maxSpeed), relaxed);
+    }
+
+    tree = copy;
+    return true;
+}

@@ -13,6 +13,10 @@ Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
 
     initialised = false;
 
+    chainerData.buildTree();
+    for (int b = 0; b < (int) blockData.size(); ++b)
+        blockData[(size_t) b].buildTree (b);
+
     globalParamIds.addArray ({ "global_oct", "global_swg", "transp_tp", "transp_order" });
     scalerParamIds.addArray ({ "scaler_mode", "scaler_n_root", "scaler_n_shift", "scaler_n_scale" });
     for (int n = 1; n <= 12; ++n)
