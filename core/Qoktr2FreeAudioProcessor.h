@@ -54,6 +54,11 @@ public:
     void setMidiChannel (int channel) override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback (int timerID) override;
+    // The processor's timers are those of its MultiTimer; the settings side's
+    // single timer belongs to MIDI learn.
+    using juce::MultiTimer::startTimer;
+    using juce::MultiTimer::stopTimer;
+    using juce::MultiTimer::isTimerRunning;
 
     juce::dsp::ProcessSpec processSpec { 1000.0, 10, 2 };
     bool playHeadHandedOver = false;
