@@ -1,8 +1,40 @@
 #include "core/QoParamBase.h"
+#include "core/ChainerData.h"
+#include "core/BlockData.h"
+#include <algorithm>
 
-QoParamBase::QoParamBase() = default;
+namespace
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+}
 
-QoParamBase::~QoParamBase() = default;
+QoParamBase::QoParamBase()
+    : hostNotifier (stateRestoreLock, [this] (uint32_t groups) { sendRecalledValuesToHost (groups); })
+{
+    // "midich" is listed twice; walking the list in order ends on its last
+    // default, channel 1.
+    uiStateDefaults = { { { 0.0f, "scalelock" }, { 0.0f, "bcpanel_autoscroll" }, { 0.0f, "maintab" },
+                          { 0.0f, "modtab" }, { 1.0f, "midich" }, { 0.0f, "mainscrollpos" },
+                          { 0.0f, "bcscrollpos" }, { 0.0f, "mwtoslider" }, { 1.0f, "rndrange1" },
+                          { 1.0f, "rndrange2" }, { 1.0f, "rndrange3" }, { 1.0f, "rndrange4" },
+                          { 1.0f, "rndrange5" }, { 1.0f, "rndrange6" }, { 0.0f, "midich" } } };
+
+    // Direction, divide, size and the 64 step values; not the snapshot
+    // selector (3) and not the lock row (68..75).
+    size_t n = 0;
+    for (int o : { 0, 1, 2 })
+        snapshotParamOffsets[n++] = o;
+    for (int o = 4; o < 68; ++o)
+        snapshotParamOffsets[n++] = o;
+
+    for (auto& v : routedValues)
+        v.store (0.0f, relaxed);
+}
+
+QoParamBase::~QoParamBase()
+{
+    hostNotifier.cancel();
+}
 
 void QoParamBase::createParameters()
 {
@@ -29,6 +61,22 @@ void QoParamBase::createParameters()
     }
 
     valueTreeState->state = juce::ValueTree ("QOKTR2");
+
+    // Interface state: switches and the tab as ints, the rest as doubles, all
+    // set without undo. Walking the defaults sets "midich" to 1 and then 0.
+    juce::ValueTree uiState ("uistate");
+    for (const auto& d : uiStateDefaults)
+    {
+        const bool isDouble = d.name == "mainscrollpos" || d.name == "bcscrollpos"
+                              || d.name == "mwtoslider" || d.name.startsWith ("rndrange");
+        if (isDouble)
+            uiState.setProperty (d.name, (double) d.defaultValue, nullptr);
+        else
+            uiState.setProperty (d.name, (int) d.defaultValue, nullptr);
+    }
+    valueTreeState->state.addChild (uiState, 0, nullptr);
+
+    flushParameterChanges();
 }
 
 void QoParamBase::setParameterByIndex (int index, float plainValue)
@@ -57,6 +105,165 @@ float QoParamBase::getParameterValue (int index) const
 void QoParamBase::resetAllParameters()
 {
     const juce::ScopedLock sl (parameterLock);
-    for (int i = 0; i < ParameterDefinitionTable::numParameters; ++i)
+    beginNewTransaction();
+
+    // Snapshot selectors first: each recalls snapshot 0, and the defaults of
+    // the rows that follow are then written into snapshot 0 only.
+    const int selectors[] = { blockSnapIndex[0], blockSnapIndex[1], blockSnapIndex[2], chainerSnapIndex };
+    for (int i : selectors)
         setParameterByIndex (i, parameterTable.getDefault (i));
+
+    for (int i = 0; i < ParameterDefinitionTable::numParameters; ++i)
+        if (std::find (std::begin (selectors), std::end (selectors), i) == std::end (selectors))
+            setParameterByIndex (i, parameterTable.getDefault (i));
+
+    flushParameterChanges();
+}
+
+void QoParamBase::loadChainerSnapshotParameters (int snapshot, ChainerData& chainer)
+{
+    const auto& snap = chainer.snapshots[(size_t) juce::jlimit (0, ChainerData::numSnapshots - 1, snapshot)];
+
+    for (int i = 0; i < ChainerData::numSteps; ++i)
+        setParameterByIndex (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed));
+
+    setParameterByIndex (chainerDirectionIndex, (float) snap.direction.load (relaxed));
+    setParameterByIndex (chainerSizeIndex, (float) snap.size.load (relaxed));
+    setParameterByIndex (chainerSpeedIndex, (float) snap.speed.load (relaxed));
+}
+
+void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockData& data)
+{
+    if (! juce::isPositiveAndBelow (block, 3))
+        return;
+
+    const auto& snap = data.snapshots[(size_t) juce::jlimit (0, BlockData::numSnapshots - 1, snapshot)];
+    const int base = parametersPerBlock * block;
+
+    for (int o : snapshotParamOffsets)
+    {
+        float value = 0.0f;
+        if (o == BlockData::directionIndex)              value = (float) snap.direction.load (relaxed);
+        else if (o == BlockData::clockMultiplierIndex)   value = (float) snap.clockMultiplier.load (relaxed);
+        else if (o == BlockData::sizeIndex)              value = (float) snap.size.load (relaxed);
+        else
+        {
+            const auto step = (size_t) ((o - BlockData::firstPitchIndex) % BlockData::numSteps);
+            if (o < BlockData::firstOnOffIndex)               value = (float) snap.pitch[step].load (relaxed);
+            else if (o < BlockData::firstTieIndex)            value = snap.onOff[step].load (relaxed) ? 1.0f : 0.0f;
+            else if (o < BlockData::firstOctaveIndex)         value = snap.tie[step].load (relaxed) ? 1.0f : 0.0f;
+            else if (o < BlockData::firstVelocityIndex)       value = (float) snap.octave[step].load (relaxed);
+            else if (o < BlockData::firstGateIndex)           value = snap.velocity[step].load (relaxed);
+            else if (o < BlockData::firstProbabilityIndex)    value = snap.gate[step].load (relaxed);
+            else if (o < BlockData::firstShiftIndex)          value = snap.probability[step].load (relaxed);
+            else                                              value = snap.shift[step].load (relaxed);
+        }
+        setParameterByIndex (base + o, value);
+    }
+}
+
+bool QoParamBase::takeParameterChange (const juce::String& id, float& value)
+{
+    const int index = parameterIds.indexOf (id);
+    if (index < 0)
+        return true;  // no group knows it; the routing ignores it
+
+    if (! std::isfinite (value))
+        return false;
+
+    value = parameterTable.getRange (index).snapToLegalValue (value);
+
+    const auto thisThread = juce::Thread::getCurrentThreadId();
+    if (undoThread.load (relaxed) == thisThread)
+    {
+        undoneChanges.set ((size_t) index);
+        return false;
+    }
+
+    // The parameter tree reports the first set of every parameter even when
+    // the value stays the same; only real changes are routed.
+    if (initialised && routedValues[(size_t) index].load (relaxed) == value)
+        return false;
+
+    routedValues[(size_t) index].store (value, relaxed);
+    return true;
+}
+
+bool QoParamBase::mayRecallSnapshots() const noexcept
+{
+    return initialised && undoRoutingThread.load (relaxed) != juce::Thread::getCurrentThreadId();
+}
+
+void QoParamBase::undoRedoStarting()
+{
+    undoneChanges.reset();
+    undoThread.store (juce::Thread::getCurrentThreadId(), relaxed);
+}
+
+void QoParamBase::undoRedoFinished()
+{
+    undoThread.store (nullptr, relaxed);
+    if (routeUndoneParameterChanges())
+        parameterChangesRouted();
+}
+
+bool QoParamBase::routeUndoneParameterChanges()
+{
+    // The undo manager restores parameters in the order the parameter tree
+    // recorded them, which is not parameter order: step values can come back
+    // before their snapshot selector. Selectors go first, so every other
+    // value lands in the snapshot it belongs to; no recall runs, because the
+    // undone values are already the parameters' values.
+    if (undoneChanges.none())
+        return false;
+
+    undoRoutingThread.store (juce::Thread::getCurrentThreadId(), relaxed);
+
+    auto route = [this] (int index)
+    {
+        const float value = getParameterValue (index);
+        routedValues[(size_t) index].store (value, relaxed);
+        routeParameterChange (parameterIds[index], value);
+    };
+
+    const int selectors[] = { blockSnapIndex[0], blockSnapIndex[1], blockSnapIndex[2], chainerSnapIndex };
+    for (int i : selectors)
+        if (undoneChanges.test ((size_t) i))
+            route (i);
+
+    for (int i = 0; i < numParameters; ++i)
+        if (undoneChanges.test ((size_t) i)
+            && std::find (std::begin (selectors), std::end (selectors), i) == std::end (selectors))
+            route (i);
+
+    undoRoutingThread.store (nullptr, relaxed);
+    undoneChanges.reset();
+    return true;
+}
+
+juce::Array<int> QoParamBase::getRecallGroupIndexes (uint32_t groupMask) const
+{
+    juce::Array<int> indexes;
+    for (int b = 0; b < 3; ++b)
+        if ((groupMask & HostParameterNotifier::blockGroup (b)) != 0)
+            for (int o : snapshotParamOffsets)
+                indexes.add (parametersPerBlock * b + o);
+
+    if ((groupMask & HostParameterNotifier::chainerGroup) != 0)
+        for (int i = chainerFirstStepIndex; i <= chainerSpeedIndex; ++i)
+            indexes.add (i);
+
+    return indexes;
+}
+
+void QoParamBase::sendRecalledValuesToHost (uint32_t groupMask)
+{
+    if (valueTreeState == nullptr)
+        return;
+
+    // The values are already set; this only repeats the notification, which
+    // reaches the plug-in client (and so the host) and the bound controls.
+    for (int index : getRecallGroupIndexes (groupMask))
+        if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }

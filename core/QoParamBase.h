@@ -1,14 +1,40 @@
 #pragma once
 
-#include "core/QoValueTreeHandler.h"
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <cmath>
 
-// The processor's parameter side: creates the 320 parameters and gives access
-// to them by index.
+#include "core/QoValueTreeHandler.h"
+#include "core/HostParameterNotifier.h"
+
+class ChainerData;
+class BlockData;
+
+// The processor's parameter side: creates the 320 parameters and the state
+// tree with its "uistate" child, gives access to the parameters by index,
+// recalls block and chainer snapshots into the parameters, and filters the
+// parameter changes that reach the routing.
 class QoParamBase : public QoValueTreeHandler,
                     public juce::MultiTimer,
                     public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    static constexpr int numParameters = ParameterDefinitionTable::numParameters;
+    static constexpr int chainerOnOffIndex = 251;
+    static constexpr int chainerFirstStepIndex = 252;
+    static constexpr int chainerDirectionIndex = 316;
+    static constexpr int chainerSizeIndex = 317;
+    static constexpr int chainerSpeedIndex = 318;
+    static constexpr int chainerSnapIndex = 319;
+    static constexpr int parametersPerBlock = 76;
+
+    struct UiStateDefault
+    {
+        float defaultValue;
+        juce::String name;
+    };
+
     QoParamBase();
     ~QoParamBase() override;
 
@@ -20,8 +46,58 @@ public:
     void createParameters();
     void setParameterByIndex (int index, float plainValue);
     float getParameterValue (int index) const;
+    // Every parameter to its default, as one undo step. The snapshot selectors
+    // go first, so the defaults land in snapshot 0 and the other snapshots keep
+    // their values.
     void resetAllParameters();
 
+    // Copy a stored snapshot into the host parameters (67 parameters each).
+    void loadChainerSnapshotParameters (int snapshot, ChainerData& chainer);
+    void loadBlockSnapshotParameters (int block, int snapshot, BlockData& data);
+
+    // Filters a change that the parameter tree reports: snaps and clamps the
+    // value into the parameter's range and answers false when it must not be
+    // routed (unchanged, not a number, or collected during an undo step).
+    bool takeParameterChange (const juce::String& id, float& value);
+    // The routing proper, supplied by the processor.
+    virtual void routeParameterChange (const juce::String& id, float value) = 0;
+    // Called after routed changes; the processor restarts its preset-modified timer.
+    virtual void parameterChangesRouted() {}
+    // False while changes applied by an undo or redo step are being routed:
+    // their snapshot selectors must not recall (the undone values are already
+    // in the parameters).
+    bool mayRecallSnapshots() const noexcept;
+
+    // Parameter indexes of the recall groups of HostParameterNotifier.
+    juce::Array<int> getRecallGroupIndexes (uint32_t groupMask) const;
+
+    std::array<UiStateDefault, 15> uiStateDefaults;
     juce::Random chainerRandom;
     juce::Random stepRandom;
+    std::array<float, 7> rowClearValues { { 0.0f, 1.0f, 2.0f, 0.945f, 0.5f, 1.0f, 0.5f } };
+    std::array<float, 64> rowScratch {};
+    std::array<int, 67> snapshotParamOffsets {};
+    std::array<int, 3> blockSnapIndex { { 3, 79, 155 } };
+    std::array<int, 3> blockLockRowStart { { 68, 144, 220 } };
+    std::array<int, 3> blockSizeIndex { { 2, 78, 154 } };
+    std::array<int, 3> blockPitchRowStart { { 4, 80, 156 } };
+
+    // Held by the state reader while it applies a state; the host notifier
+    // never runs inside it.
+    juce::CriticalSection stateRestoreLock;
+    HostParameterNotifier hostNotifier;
+
+protected:
+    void undoRedoStarting() override;
+    void undoRedoFinished() override;
+    // Routes the changes collected during an undo or redo step; true when any.
+    bool routeUndoneParameterChanges();
+
+private:
+    void sendRecalledValuesToHost (uint32_t groupMask);
+
+    std::array<std::atomic<float>, numParameters> routedValues {};
+    std::atomic<juce::Thread::ThreadID> undoThread { nullptr };
+    std::atomic<juce::Thread::ThreadID> undoRoutingThread { nullptr };
+    std::bitset<numParameters> undoneChanges;
 };

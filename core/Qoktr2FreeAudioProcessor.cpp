@@ -36,6 +36,7 @@ Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
 
 Qoktr2FreeAudioProcessor::~Qoktr2FreeAudioProcessor()
 {
+    hostNotifier.cancel();
     stopTimer (2);
     stopTimer (5);
 }
@@ -140,12 +141,76 @@ void Qoktr2FreeAudioProcessor::setStateInformation (const void*, int)
 void Qoktr2FreeAudioProcessor::setMidiChannel (int channel)
 {
     engine->setMidiChannel (channel);
+
+    auto uiState = getUiState();
+    if (uiState.isValid())
+        uiState.setProperty ("midich", channel - 1, nullptr);
 }
 
-void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String&, float)
+void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (! takeParameterChange (parameterID, newValue))
+        return;
+
+    routeParameterChange (parameterID, newValue);
+    parameterChangesRouted();
+}
+
+void Qoktr2FreeAudioProcessor::parameterChangesRouted()
 {
     if (! restoringState && initialised)
         startTimer (2, 300);
+}
+
+void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, float value)
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+
+    if (chainerData.trySetValueByName (id, value))
+    {
+        if (id == "bc_seqsnap" && mayRecallSnapshots())
+        {
+            loadChainerSnapshotParameters (chainerData.currentSnapshot.load (relaxed), chainerData);
+            hostNotifier.notifyLater (HostParameterNotifier::chainerGroup);
+        }
+        return;
+    }
+
+    for (int b = 0; b < (int) blockData.size(); ++b)
+    {
+        auto& block = blockData[(size_t) b];
+        if (! block.trySetValueByName (id, value))
+            continue;
+
+        if (b < (int) blockSnapIndex.size() && id == parameterIds[blockSnapIndex[(size_t) b]] && mayRecallSnapshots())
+        {
+            loadBlockSnapshotParameters (b, block.currentSnapshot.load (relaxed), block);
+            hostNotifier.notifyLater (HostParameterNotifier::blockGroup (b));
+        }
+        return;
+    }
+
+    switch (globalParamIds.indexOf (id))
+    {
+        case 0: globalPlaySettings.globalOctave.exchange ((int32_t) value, relaxed); return;
+        case 1: globalPlaySettings.swing.exchange (value, relaxed); return;
+        case 2: globalPlaySettings.transposition.exchange ((int32_t) value, relaxed); return;
+        case 3: globalPlaySettings.transposerOrder.exchange ((int32_t) value, relaxed); return;
+        default: break;
+    }
+
+    const int scalerIndex = scalerParamIds.indexOf (id);
+    switch (scalerIndex)
+    {
+        case -1: break;
+        case 0: rootScaleHandler.setCustomMode (value > 0.0f); return;
+        case 1: rootScaleHandler.setRoot ((int) value); return;
+        case 2: rootScaleHandler.setShiftMode (value > 0.0f); return;
+        case 3: rootScaleHandler.setScaleIndex ((int) value); return;
+        default: rootScaleHandler.setCustomNote (scalerIndex - 4, value > 0.0f); return;
+    }
+
+    midiTriggerSettings.trySetValueByName (id, value);
 }
 
 void Qoktr2FreeAudioProcessor::timerCallback (int timerID)

@@ -53,6 +53,8 @@ public:
 
     void setMidiChannel (int channel) override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void routeParameterChange (const juce::String& parameterID, float value) override;
+    void parameterChangesRouted() override;
     void timerCallback (int timerID) override;
     // The processor's timers are those of its MultiTimer; the settings side's
     // single timer belongs to MIDI learn.

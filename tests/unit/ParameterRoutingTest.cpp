@@ -1,0 +1,499 @@
+#include <gtest/gtest.h>
+#include "core/Qoktr2FreeAudioProcessor.h"
+
+namespace
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+
+    int indexOf (Qoktr2FreeAudioProcessor& p, const char* id)
+    {
+        const int i = p.parameterIds.indexOf (id);
+        EXPECT_GE (i, 0) << id;
+        return i;
+    }
+
+    void set (Qoktr2FreeAudioProcessor& p, const char* id, float value)
+    {
+        p.setParameterByIndex (indexOf (p, id), value);
+    }
+
+    float get (Qoktr2FreeAudioProcessor& p, const char* id)
+    {
+        return p.getParameterValue (indexOf (p, id));
+    }
+
+    // Counts the host notifications the processor sends per parameter index.
+    struct HostSpy : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { ++counts[index]; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::map<int, int> counts;
+    };
+}
+
+TEST (ParameterRouting, ConstructionPassesEveryDefaultIntoTheData)
+{
+    Qoktr2FreeAudioProcessor p;
+    const auto& c = p.chainerData;
+    EXPECT_TRUE (c.on.load());
+    EXPECT_EQ (c.currentSnapshot.load(), 0);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (c.snapshots[0].stepBlock[(size_t) i].load(), i % 3) << i;
+    EXPECT_EQ (c.snapshots[0].size.load(), 7);
+
+    EXPECT_EQ (p.globalPlaySettings.globalOctave.load(), 2);
+    EXPECT_FLOAT_EQ (p.globalPlaySettings.swing.load(), 1.0f);
+    EXPECT_EQ (p.globalPlaySettings.transposition.load(), 12);
+    EXPECT_EQ (p.globalPlaySettings.transposerOrder.load(), 0);
+    EXPECT_FALSE (p.midiTriggerSettings.midiTransposeOn.load());
+    EXPECT_FALSE (p.midiTriggerSettings.triggerOn.load());
+    EXPECT_EQ (p.midiTriggerSettings.triggerMode.load(), 0);
+
+    for (int b = 0; b < 8; ++b)
+    {
+        EXPECT_EQ (p.blockData[(size_t) b].currentSnapshot.load(), 0);
+        EXPECT_EQ (p.blockData[(size_t) b].ids.size(), 76);
+        EXPECT_EQ (p.blockData[(size_t) b].snapshots[0].size.load(), 3);
+    }
+
+    EXPECT_FALSE (p.hostNotifier.isPending());  // no snapshot recall ran
+    EXPECT_FALSE (p.isTimerRunning (2));
+    EXPECT_FALSE (p.undoManager.canUndo());
+}
+
+TEST (ParameterRouting, EachIdGroupReachesItsTarget)
+{
+    struct Case
+    {
+        const char* id;
+        float value;
+        std::function<bool (Qoktr2FreeAudioProcessor&)> holds;
+    };
+
+    const Case cases[] = {
+        { "bc_onoff", 0.0f, [] (auto& p) { return ! p.chainerData.on.load(); } },
+        { "bc_stpblk3", 9.0f, [] (auto& p) { return p.chainerData.snapshots[0].stepBlock[2].load() == 9; } },
+        { "bc_stpblk64", 10.0f, [] (auto& p) { return p.chainerData.snapshots[0].stepBlock[63].load() == 10; } },
+        { "bc_seqdir", 5.0f, [] (auto& p) { return p.chainerData.snapshots[0].direction.load() == 5; } },
+        { "bc_seqsize", 63.0f, [] (auto& p) { return p.chainerData.snapshots[0].size.load() == 63; } },
+        { "bc_seqspd", 2.0f, [] (auto& p) { return p.chainerData.snapshots[0].speed.load() == 2; } },
+        { "bc_seqsnap", 6.0f, [] (auto& p) { return p.chainerData.currentSnapshot.load() == 6; } },
+        { "blk1_seqdir", 3.0f, [] (auto& p) { return p.blockData[0].snapshots[0].direction.load() == 3; } },
+        { "blk2_seqdiv", 2.0f, [] (auto& p) { return p.blockData[1].snapshots[0].clockMultiplier.load() == 2; } },
+        { "blk3_seqsize", 7.0f, [] (auto& p) { return p.blockData[2].snapshots[0].size.load() == 7; } },
+        { "blk3_snap", 2.0f, [] (auto& p) { return p.blockData[2].currentSnapshot.load() == 2; } },
+        { "blk1_pitch_stp8", 11.0f, [] (auto& p) { return p.blockData[0].snapshots[0].pitch[7].load() == 11; } },
+        { "blk2_onoff_stp1", 0.0f, [] (auto& p) { return ! p.blockData[1].snapshots[0].onOff[0].load(); } },
+        { "blk3_tie_stp2", 1.0f, [] (auto& p) { return p.blockData[2].snapshots[0].tie[1].load(); } },
+        { "blk1_oct_stp3", 4.0f, [] (auto& p) { return p.blockData[0].snapshots[0].octave[2].load() == 4; } },
+        { "blk2_vel_stp4", 0.25f, [] (auto& p) { return p.blockData[1].snapshots[0].velocity[3].load() == 0.25f; } },
+        { "blk3_gate_stp5", 0.75f, [] (auto& p) { return p.blockData[2].snapshots[0].gate[4].load() == 0.75f; } },
+        { "blk1_prob_stp6", 0.5f, [] (auto& p) { return p.blockData[0].snapshots[0].probability[5].load() == 0.5f; } },
+        { "blk2_shift_stp7", 0.0f, [] (auto& p) { return p.blockData[1].snapshots[0].shift[6].load() == 0.0f; } },
+        { "global_oct", 4.0f, [] (auto& p) { return p.globalPlaySettings.globalOctave.load() == 4; } },
+        { "global_swg", 0.25f, [] (auto& p) { return p.globalPlaySettings.swing.load() == 0.25f; } },
+        { "transp_tp", 24.0f, [] (auto& p) { return p.globalPlaySettings.transposition.load() == 24; } },
+        { "transp_order", 1.0f, [] (auto& p) { return p.globalPlaySettings.transposerOrder.load() == 1; } },
+        { "transp_miditp", 1.0f, [] (auto& p) { return p.midiTriggerSettings.midiTransposeOn.load(); } },
+        { "mtrig_onoff", 1.0f, [] (auto& p) { return p.midiTriggerSettings.triggerOn.load(); } },
+        { "mtrig_mode", 1.0f, [] (auto& p) { return p.midiTriggerSettings.triggerMode.load() == 1; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        Qoktr2FreeAudioProcessor p;
+        set (p, c.id, c.value);
+        EXPECT_TRUE (c.holds (p)) << c.id;
+        EXPECT_FLOAT_EQ (get (p, c.id), c.value) << c.id;
+        EXPECT_TRUE (p.isTimerRunning (2)) << c.id;
+    }
+}
+
+TEST (ParameterRouting, ValuesBetweenStepsAreSnappedBeforeRouting)
+{
+    Qoktr2FreeAudioProcessor p;
+    p.parameterChanged ("blk1_pitch_stp1", 4.6f);
+    EXPECT_EQ (p.blockData[0].snapshots[0].pitch[0].load(), 5);
+    p.parameterChanged ("bc_seqsize", 400.0f);
+    EXPECT_EQ (p.chainerData.snapshots[0].size.load(), 63);
+    p.parameterChanged ("blk1_vel_stp1", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ (p.blockData[0].snapshots[0].velocity[0].load(), 0.945f);
+}
+
+TEST (ParameterRouting, ALockStepChangesNoDataButMarksThePresetModified)
+{
+    Qoktr2FreeAudioProcessor p;
+    set (p, "blk1_lock_stp4", 1.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk1_lock_stp4"), 1.0f);
+    EXPECT_TRUE (p.isTimerRunning (2));
+    for (const auto& s : p.blockData[0].snapshots)
+        EXPECT_TRUE (s.onOff[3].load());
+}
+
+TEST (ParameterRouting, AnUnchangedValueRoutesNothing)
+{
+    Qoktr2FreeAudioProcessor p;
+    p.blockData[1].snapshots[0].pitch[0] = 9;  // would show if snapshot 0 were recalled
+
+    // The parameter tree reports the first set of a parameter even at the same value.
+    set (p, "blk2_snap", 0.0f);
+    set (p, "bc_seqsnap", 0.0f);
+    set (p, "global_oct", 2.0f);
+    EXPECT_FALSE (p.isTimerRunning (2));
+    EXPECT_FALSE (p.hostNotifier.isPending());
+    EXPECT_FLOAT_EQ (get (p, "blk2_pitch_stp1"), 0.0f);
+}
+
+TEST (ParameterRouting, ChangesDuringAStateRestoreDoNotMarkThePresetModified)
+{
+    Qoktr2FreeAudioProcessor p;
+    p.restoringState = true;
+    set (p, "blk1_pitch_stp2", 3.0f);
+    EXPECT_EQ (p.blockData[0].snapshots[0].pitch[1].load(), 3);
+    EXPECT_FALSE (p.isTimerRunning (2));
+    p.restoringState = false;
+}
+
+TEST (ParameterRouting, TimerTwoMarksThePresetModifiedAndStopsItself)
+{
+    struct Probe : Qoktr2FreeAudioProcessor
+    {
+        void markPresetModified() override { ++marks; }
+        int marks = 0;
+    } p;
+
+    set (p, "blk1_pitch_stp2", 3.0f);
+    ASSERT_TRUE (p.isTimerRunning (2));
+    EXPECT_EQ (p.getTimerInterval (2), 300);
+    p.timerCallback (2);
+    EXPECT_EQ (p.marks, 1);
+    EXPECT_FALSE (p.isTimerRunning (2));
+}
+
+TEST (SnapshotRecall, SwitchingABlockSnapshotRecallsItsValuesAndKeepsTheLocks)
+{
+    Qoktr2FreeAudioProcessor p;
+    auto& s5 = p.blockData[1].snapshots[5];
+    s5.direction = 2;
+    s5.clockMultiplier = 3;
+    s5.size = 5;
+    for (size_t i = 0; i < 8; ++i)
+    {
+        s5.pitch[i] = (int) i + 1;
+        s5.onOff[i] = (i % 2) == 0;
+        s5.tie[i] = (i % 3) == 0;
+        s5.octave[i] = (int) i % 5;
+        s5.velocity[i] = 0.1f * (float) i;
+        s5.gate[i] = 0.05f * (float) i;
+        s5.probability[i] = 1.0f - 0.1f * (float) i;
+        s5.shift[i] = 0.125f * (float) i;
+    }
+    set (p, "blk2_lock_stp3", 1.0f);
+
+    HostSpy spy;
+    p.addListener (&spy);
+    p.setParameterByIndex (79, 5.0f);
+
+    EXPECT_EQ (p.blockData[1].currentSnapshot.load(), 5);
+    EXPECT_FLOAT_EQ (p.getParameterValue (79), 5.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (76), 2.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (77), 3.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (78), 5.0f);
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto n = (size_t) i;
+        EXPECT_FLOAT_EQ (p.getParameterValue (80 + i), (float) s5.pitch[n].load());
+        EXPECT_FLOAT_EQ (p.getParameterValue (88 + i), s5.onOff[n].load() ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ (p.getParameterValue (96 + i), s5.tie[n].load() ? 1.0f : 0.0f);
+        EXPECT_FLOAT_EQ (p.getParameterValue (104 + i), (float) s5.octave[n].load());
+        EXPECT_FLOAT_EQ (p.getParameterValue (112 + i), s5.velocity[n].load());
+        EXPECT_FLOAT_EQ (p.getParameterValue (120 + i), s5.gate[n].load());
+        EXPECT_FLOAT_EQ (p.getParameterValue (128 + i), s5.probability[n].load());
+        EXPECT_FLOAT_EQ (p.getParameterValue (136 + i), s5.shift[n].load());
+        EXPECT_FLOAT_EQ (p.getParameterValue (144 + i), i == 2 ? 1.0f : 0.0f);  // locks unchanged
+    }
+
+    // The other blocks are untouched, and so is snapshot 0 of block 2.
+    EXPECT_FLOAT_EQ (p.getParameterValue (4), 0.0f);
+    EXPECT_EQ (p.blockData[1].snapshots[0].size.load(), 3);
+
+    // The host hears about all 67 recalled parameters again once the message
+    // thread delivers the pending notification.
+    ASSERT_TRUE (p.hostNotifier.isPending());
+    spy.counts.clear();
+    p.hostNotifier.deliverNow();
+    EXPECT_FALSE (p.hostNotifier.isPending());
+    EXPECT_EQ (spy.counts.size(), 67u);
+    for (int i = 76; i < 144; ++i)
+        EXPECT_EQ (spy.counts.count (i), i == 79 ? 0u : 1u) << i;
+    p.removeListener (&spy);
+}
+
+TEST (SnapshotRecall, SwitchingTheChainerSnapshotRecallsItsSixtySevenParameters)
+{
+    Qoktr2FreeAudioProcessor p;
+    auto& s3 = p.chainerData.snapshots[3];
+    for (size_t i = 0; i < 64; ++i)
+    {
+        s3.stepBlock[i] = (int) ((i * 7) % 11);
+        s3.stepSnapshot[i] = 4;
+    }
+    s3.direction = 4;
+    s3.size = 33;
+    s3.speed = 1;
+
+    HostSpy spy;
+    p.addListener (&spy);
+    set (p, "bc_seqsnap", 3.0f);
+    EXPECT_EQ (p.chainerData.currentSnapshot.load(), 3);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_FLOAT_EQ (p.getParameterValue (252 + i), (float) ((i * 7) % 11)) << i;
+    EXPECT_FLOAT_EQ (p.getParameterValue (316), 4.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (317), 33.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (318), 1.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (251), 1.0f);
+    EXPECT_EQ (p.chainerData.snapshots[3].stepSnapshot[10].load(), 4);
+
+    spy.counts.clear();
+    p.hostNotifier.deliverNow();
+    EXPECT_EQ (spy.counts.size(), 67u);
+    EXPECT_EQ (spy.counts.count (251), 0u);
+    EXPECT_EQ (spy.counts.count (319), 0u);
+    p.removeListener (&spy);
+}
+
+TEST (SnapshotRecall, EditsSurviveSwitchingAwayAndBack)
+{
+    Qoktr2FreeAudioProcessor p;
+    set (p, "blk1_pitch_stp1", 7.0f);
+    set (p, "blk1_seqsize", 5.0f);
+    set (p, "bc_stpblk2", 9.0f);
+
+    set (p, "blk1_snap", 3.0f);
+    set (p, "bc_seqsnap", 2.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp1"), 0.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk1_seqsize"), 3.0f);
+    EXPECT_FLOAT_EQ (get (p, "bc_stpblk2"), 1.0f);
+
+    set (p, "blk1_pitch_stp1", 2.0f);
+    set (p, "bc_stpblk2", 4.0f);
+
+    set (p, "blk1_snap", 0.0f);
+    set (p, "bc_seqsnap", 0.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp1"), 7.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk1_seqsize"), 5.0f);
+    EXPECT_FLOAT_EQ (get (p, "bc_stpblk2"), 9.0f);
+
+    EXPECT_EQ (p.blockData[0].snapshots[3].pitch[0].load(), 2);
+    EXPECT_EQ (p.blockData[0].snapshots[0].pitch[0].load(), 7);
+    EXPECT_EQ (p.chainerData.snapshots[2].stepBlock[1].load(), 4);
+    EXPECT_EQ (p.chainerData.snapshots[0].stepBlock[1].load(), 9);
+
+    set (p, "blk1_snap", 3.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp1"), 2.0f);
+}
+
+TEST (ResetAllParameters, ResetsToDefaultsInSnapshotZeroAndKeepsTheOtherSnapshots)
+{
+    Qoktr2FreeAudioProcessor p;
+    // Snapshot 0 of block 1 and of the chainer hold edits...
+    set (p, "blk1_pitch_stp1", 5.0f);
+    set (p, "blk1_seqdir", 2.0f);
+    set (p, "blk1_seqsize", 6.0f);
+    set (p, "bc_stpblk1", 5.0f);
+    set (p, "bc_seqsize", 20.0f);
+    // ...and so do the snapshots they are on when the reset comes.
+    set (p, "blk1_snap", 4.0f);
+    set (p, "blk1_pitch_stp1", 9.0f);
+    set (p, "blk1_seqsize", 1.0f);
+    set (p, "blk1_seqdiv", 3.0f);
+    set (p, "bc_seqsnap", 3.0f);
+    set (p, "bc_stpblk1", 7.0f);
+    set (p, "bc_seqsize", 10.0f);
+    set (p, "global_oct", 0.0f);
+
+    p.resetAllParameters();
+
+    for (int i = 0; i < 320; ++i)
+        EXPECT_FLOAT_EQ (p.getParameterValue (i), p.parameterTable.getDefault (i)) << i;
+
+    // Played: the current snapshots are 0 and hold the defaults.
+    const auto& b = p.blockData[0];
+    EXPECT_EQ (b.currentSnapshot.load(), 0);
+    EXPECT_EQ (b.snapshots[0].pitch[0].load(), 0);
+    EXPECT_EQ (b.snapshots[0].direction.load(), 0);
+    EXPECT_EQ (b.snapshots[0].size.load(), 3);
+    const auto& c = p.chainerData;
+    EXPECT_EQ (c.currentSnapshot.load(), 0);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (c.snapshots[0].stepBlock[(size_t) i].load(), i % 3) << i;
+    EXPECT_EQ (c.snapshots[0].size.load(), 7);
+    EXPECT_EQ (p.globalPlaySettings.globalOctave.load(), 2);
+
+    // The snapshots that were current keep their values.
+    EXPECT_EQ (b.snapshots[4].pitch[0].load(), 9);
+    EXPECT_EQ (b.snapshots[4].size.load(), 1);
+    EXPECT_EQ (b.snapshots[4].clockMultiplier.load(), 3);
+    EXPECT_EQ (c.snapshots[3].stepBlock[0].load(), 7);
+    EXPECT_EQ (c.snapshots[3].size.load(), 10);
+
+    // One undo brings the whole state before the reset back.
+    p.undo();
+    EXPECT_FLOAT_EQ (get (p, "blk1_snap"), 4.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp1"), 9.0f);
+    EXPECT_FLOAT_EQ (get (p, "bc_seqsnap"), 3.0f);
+    EXPECT_FLOAT_EQ (get (p, "bc_stpblk1"), 7.0f);
+    EXPECT_FLOAT_EQ (get (p, "global_oct"), 0.0f);
+    EXPECT_EQ (b.currentSnapshot.load(), 4);
+    EXPECT_EQ (c.currentSnapshot.load(), 3);
+    EXPECT_EQ (b.snapshots[4].pitch[0].load(), 9);
+    EXPECT_EQ (c.snapshots[3].stepBlock[0].load(), 7);
+}
+
+TEST (UndoRedo, OneOperationIsOneStepAndRestoresTheSnapshotData)
+{
+    Qoktr2FreeAudioProcessor p;
+    p.beginNewTransaction();
+    set (p, "blk1_pitch_stp1", 4.0f);
+    set (p, "blk1_pitch_stp2", 6.0f);
+    p.beginNewTransaction();
+    set (p, "blk1_pitch_stp3", 8.0f);
+    p.flushParameterChanges();
+
+    p.undo();
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp3"), 0.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp2"), 6.0f);
+    EXPECT_EQ (p.blockData[0].snapshots[0].pitch[2].load(), 0);
+    EXPECT_EQ (p.blockData[0].snapshots[0].pitch[1].load(), 6);
+
+    p.undo();
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp1"), 0.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp2"), 0.0f);
+    EXPECT_EQ (p.blockData[0].snapshots[0].pitch[0].load(), 0);
+
+    p.redo();
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp1"), 4.0f);
+    EXPECT_EQ (p.blockData[0].snapshots[0].pitch[1].load(), 6);
+    EXPECT_EQ (p.blockData[0].snapshots[0].pitch[2].load(), 0);
+}
+
+TEST (UndoRedo, UndoingASnapshotSwitchLeavesEverySnapshotIntact)
+{
+    Qoktr2FreeAudioProcessor p;
+    auto& b = p.blockData[1];
+    b.snapshots[5].pitch[0] = 11;
+    b.snapshots[5].velocity[7] = 0.125f;
+    p.chainerData.snapshots[4].stepBlock[5] = 9;
+
+    p.beginNewTransaction();
+    set (p, "blk2_pitch_stp1", 3.0f);  // snapshot 0
+    p.beginNewTransaction();
+    set (p, "blk2_snap", 5.0f);
+    set (p, "bc_seqsnap", 4.0f);
+    p.beginNewTransaction();
+    set (p, "blk2_vel_stp8", 0.5f);  // snapshot 5
+    p.flushParameterChanges();
+
+    p.undo();  // the velocity edit
+    EXPECT_FLOAT_EQ (b.snapshots[5].velocity[7].load(), 0.125f);
+    EXPECT_FLOAT_EQ (get (p, "blk2_vel_stp8"), 0.125f);
+
+    p.undo();  // the switch
+    EXPECT_EQ (b.currentSnapshot.load(), 0);
+    EXPECT_EQ (p.chainerData.currentSnapshot.load(), 0);
+    EXPECT_FLOAT_EQ (get (p, "blk2_snap"), 0.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk2_pitch_stp1"), 3.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk2_vel_stp8"), 0.945f);
+    EXPECT_FLOAT_EQ (get (p, "bc_stpblk6"), 2.0f);
+    EXPECT_EQ (b.snapshots[5].pitch[0].load(), 11);        // not overwritten by snapshot 0's values
+    EXPECT_FLOAT_EQ (b.snapshots[5].velocity[7].load(), 0.125f);
+    EXPECT_EQ (b.snapshots[0].pitch[0].load(), 3);
+    EXPECT_EQ (p.chainerData.snapshots[4].stepBlock[5].load(), 9);
+    EXPECT_EQ (p.chainerData.snapshots[0].stepBlock[5].load(), 2);
+
+    p.redo();
+    EXPECT_EQ (b.currentSnapshot.load(), 5);
+    EXPECT_FLOAT_EQ (get (p, "blk2_pitch_stp1"), 11.0f);
+    EXPECT_FLOAT_EQ (get (p, "bc_stpblk6"), 9.0f);
+    EXPECT_EQ (b.snapshots[0].pitch[0].load(), 3);
+    EXPECT_EQ (b.snapshots[5].pitch[0].load(), 11);
+
+    p.redo();
+    EXPECT_FLOAT_EQ (b.snapshots[5].velocity[7].load(), 0.5f);
+    EXPECT_FALSE (p.undoManager.canRedo());
+}
+
+TEST (UndoRedo, InterfaceStateIsNeverUndone)
+{
+    Qoktr2FreeAudioProcessor p;
+    p.beginNewTransaction();
+    set (p, "blk1_pitch_stp1", 4.0f);
+    p.setRandomRange (2, 0.3f);
+    p.setScrollPosition (0, 0.75);
+    p.setMainTab (2);
+    p.setScaleLock (true);
+    p.setMidiChannel (5);
+    p.flushParameterChanges();
+
+    p.undo();
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp1"), 0.0f);
+    const auto ui = p.getUiState();
+    EXPECT_DOUBLE_EQ ((double) ui["rndrange3"], (double) 0.3f);
+    EXPECT_DOUBLE_EQ ((double) ui["mainscrollpos"], 0.75);
+    EXPECT_EQ ((int) ui["maintab"], 2);
+    EXPECT_DOUBLE_EQ ((double) ui["scalelock"], 1.0);
+    EXPECT_EQ ((int) ui["midich"], 4);
+    EXPECT_FALSE (p.undoManager.canUndo());
+}
+
+TEST (InterfaceState, DefaultsAndSetters)
+{
+    Qoktr2FreeAudioProcessor p;
+    const auto& state = p.valueTreeState->state;
+    ASSERT_GT (state.getNumChildren(), 0);
+    const auto ui = state.getChild (0);
+    ASSERT_EQ (ui.getType().toString(), juce::String ("uistate"));
+
+    const char* const order[] = { "scalelock", "bcpanel_autoscroll", "maintab", "modtab", "midich",
+                                   "mainscrollpos", "bcscrollpos", "mwtoslider", "rndrange1", "rndrange2",
+                                   "rndrange3", "rndrange4", "rndrange5", "rndrange6" };
+    ASSERT_EQ (ui.getNumProperties(), 14);
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ (ui.getPropertyName (i).toString(), juce::String (order[i]));
+
+    for (const char* name : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab", "midich" })
+    {
+        EXPECT_TRUE (ui[name].isInt()) << name;
+        EXPECT_EQ ((int) ui[name], 0) << name;
+    }
+    for (const char* name : { "mainscrollpos", "bcscrollpos", "mwtoslider" })
+    {
+        EXPECT_TRUE (ui[name].isDouble()) << name;
+        EXPECT_DOUBLE_EQ ((double) ui[name], 0.0) << name;
+    }
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_DOUBLE_EQ ((double) ui["rndrange" + juce::String (i)], 1.0);
+
+    ASSERT_EQ (p.uiStateDefaults.size(), 15u);
+    EXPECT_EQ (p.uiStateDefaults[4].name, juce::String ("midich"));
+    EXPECT_FLOAT_EQ (p.uiStateDefaults[4].defaultValue, 1.0f);
+    EXPECT_EQ (p.uiStateDefaults[14].name, juce::String ("midich"));
+    EXPECT_FLOAT_EQ (p.uiStateDefaults[14].defaultValue, 0.0f);
+
+    const auto before = ui.toXmlString();
+    p.setScrollPosition (2, 0.5);
+    p.setRandomRange (6, 0.5f);
+    p.setRandomRange (-1, 0.5f);
+    EXPECT_EQ (ui.toXmlString(), before);
+
+    p.setScrollPosition (1, 0.25);
+    p.setMouseWheelToSlider (true);
+    p.setChainerAutoScroll (true);
+    p.setScaleLock (true);
+    EXPECT_DOUBLE_EQ ((double) ui["bcscrollpos"], 0.25);
+    EXPECT_DOUBLE_EQ ((double) ui["mwtoslider"], 1.0);
+    EXPECT_DOUBLE_EQ ((double) ui["bcpanel_autoscroll"], 1.0);
+    EXPECT_TRUE (ui["scalelock"].isDouble());
+    p.setScaleLock (false);
+    EXPECT_DOUBLE_EQ ((double) ui["scalelock"], 0.0);
+}
