@@ -156,17 +156,13 @@ TEST (ParameterRouting, ChangesDuringAStateRestoreDoNotMarkThePresetModified)
 
 TEST (ParameterRouting, TimerTwoMarksThePresetModifiedAndStopsItself)
 {
-    struct Probe : Qoktr2FreeAudioProcessor
-    {
-        void markPresetModified() override { ++marks; }
-        int marks = 0;
-    } p;
-
+    Qoktr2FreeAudioProcessor p;
+    p.setPresetName ("mine");
     set (p, "blk1_pitch_stp2", 3.0f);
     ASSERT_TRUE (p.isTimerRunning (2));
-    EXPECT_EQ (p.getTimerInterval (2), 300);
+    EXPECT_EQ (static_cast<juce::MultiTimer&> (p).getTimerInterval (2), 300);
     p.timerCallback (2);
-    EXPECT_EQ (p.marks, 1);
+    EXPECT_EQ (p.presetName.toString(), juce::String ("mine*"));
     EXPECT_FALSE (p.isTimerRunning (2));
 }
 
