@@ -1,0 +1,4 @@
+#include "editor/PopupSlider.h"
+
+PopupSlider::PopupSlider() = default;
+PopupSlider::~PopupSlider() = default;
