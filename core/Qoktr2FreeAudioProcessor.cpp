@@ -130,12 +130,14 @@ juce::AudioProcessorEditor* Qoktr2FreeAudioProcessor::createEditor()
     return new Qoktr2FreeAudioProcessorEditor (*this, rootScaleHandler);
 }
 
-void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock&)
+void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    pluginState.getStateInformation (destData);
 }
 
-void Qoktr2FreeAudioProcessor::setStateInformation (const void*, int)
+void Qoktr2FreeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    pluginState.setStateInformation (data, sizeInBytes);
 }
 
 void Qoktr2FreeAudioProcessor::setMidiChannel (int channel)

@@ -10,6 +10,7 @@
 #include "core/ChainerData.h"
 #include "core/BlockData.h"
 #include "core/GlobalPlaySettings.h"
+#include "core/QoPluginState.h"
 #include "engine/QoKTR2_MainEngine.h"
 #include "engine/QoRootScaleHandler.h"
 #include "engine/MidiTriggerSettings.h"
@@ -51,6 +52,13 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // The plug-in state's one writer and one reader (see QoPluginState).
+    void writeState (juce::XmlElement& element) const { pluginState.writeState (element); }
+    std::unique_ptr<juce::XmlElement> createStateXml() const { return pluginState.createStateXml(); }
+    juce::String getStateAsXmlText() const { return pluginState.getStateAsXmlText(); }
+    bool restoreState (const juce::XmlElement* element, bool presetMode) { return pluginState.restoreState (element, presetMode); }
+    bool loadStateFromXmlText (const juce::String& text) { return pluginState.loadStateFromXmlText (text); }
+
     void setMidiChannel (int channel) override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void routeParameterChange (const juce::String& parameterID, float value) override;
@@ -83,6 +91,10 @@ public:
     std::array<TransposeEvent, (size_t) transposeQueueCapacity> transposeQueue {};
 
     juce::CriticalSection patternLock;
+
+    // Declared last: destroyed first, so no pending interface-state update
+    // outlives the data it writes.
+    QoPluginState pluginState { *this };
 
 private:
     void runEngine (juce::MidiBuffer& midiIn, int numSamples);

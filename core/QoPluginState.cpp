@@ -1,0 +1,344 @@
+#include "core/QoPluginState.h"
+#include "core/QoXmlGuard.h"
+#include "core/Qoktr2FreeAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+// Snapshot selectors of blocks 1 to 3 and of the chainer. The reader sets them
+// before the other parameters, so that the snapshot they recall is overwritten
+// by the state's own values and not the other way round.
+constexpr int snapshotSelectorIndices[] { 3, 79, 155, 319 };
+constexpr int firstScalerIndex = 228;
+constexpr int lastScalerIndex = 243;
+constexpr int numBlocks = 8;
+
+bool isSnapshotSelector (int index)
+{
+    for (auto s : snapshotSelectorIndices)
+        if (s == index)
+            return true;
+    return false;
+}
+
+// Leading whole number of the text, truncating any fraction; saturates
+// instead of overflowing; text without digits gives 0.
+juce::int64 wholeNumber (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (p.isWhitespace())
+        ++p;
+
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = (*p == '-');
+        ++p;
+    }
+
+    juce::int64 v = 0;
+    while (p.isDigit())
+    {
+        if (v < 100000000000LL)
+            v = v * 10 + (juce::int64) (*p - '0');
+        ++p;
+    }
+    return negative ? -v : v;
+}
+
+const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, const juce::String& name)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (name))
+            return child;
+    return nullptr;
+}
+
+juce::ValueTree getUiState (Qoktr2FreeAudioProcessor& p)
+{
+    if (p.valueTreeState == nullptr)
+        return {};
+    return p.valueTreeState->state.getChildWithName ("uistate");
+}
+} // namespace
+
+const std::vector<QoPluginState::UiStateRecord>& QoPluginState::uiStateRecords()
+{
+    using K = ValueKind;
+    static const std::vector<UiStateRecord> records {
+        { "scalelock", K::integer, 0.0, true, 0.0, 1.0 },
+        { "bcpanel_autoscroll", K::integer, 0.0, true, 0.0, 1.0 },
+        { "maintab", K::integer, 0.0, false, 0.0, 0.0 },
+        { "modtab", K::integer, 0.0, false, 0.0, 0.0 },
+        { "midich", K::integer, 1.0, true, 0.0, 15.0 },
+        { "mainscrollpos", K::decimal, 0.0, true, 0.0, 1.0 },
+        { "bcscrollpos", K::decimal, 0.0, true, 0.0, 1.0 },
+        { "mwtoslider", K::integer, 0.0, true, 0.0, 1.0 },
+        { "rndrange1", K::decimal, 1.0, true, 0.0, 1.0 },
+        { "rndrange2", K::decimal, 1.0, true, 0.0, 1.0 },
+        { "rndrange3", K::decimal, 1.0, true, 0.0, 1.0 },
+        { "rndrange4", K::decimal, 1.0, true, 0.0, 1.0 },
+        { "rndrange5", K::decimal, 1.0, true, 0.0, 1.0 },
+        { "rndrange6", K::decimal, 1.0, true, 0.0, 1.0 },
+        { "midich", K::integer, 0.0, true, 0.0, 15.0 },
+    };
+    return records;
+}
+
+QoPluginState::QoPluginState (Qoktr2FreeAudioProcessor& owner) : processor (owner) {}
+
+QoPluginState::~QoPluginState()
+{
+    cancelPendingUpdate();
+}
+
+//==============================================================================
+void QoPluginState::writeState (juce::XmlElement& element) const
+{
+    auto& p = processor;
+
+    element.setAttribute ("pluginVersion", (double) juce::String ("1.6.0").getFloatValue());
+    element.setAttribute ("presetName", p.presetName.toString());
+    element.setAttribute ("lastPresetFolder", p.lastPresetFile);
+
+    if (p.valueTreeState != nullptr)
+    {
+        const auto ui = getUiState (p);
+        for (auto& record : uiStateRecords())
+        {
+            const auto value = ui.getProperty (record.name);
+            if (record.kind == ValueKind::integer)
+                element.setAttribute (record.name, value.toString().getIntValue());
+            else
+                element.setAttribute (record.name, (double) (float) (double) value);
+        }
+
+        for (int i = 0; i < p.parameterIds.size(); ++i)
+            element.setAttribute (p.parameterIds[i], (double) p.getParameterValue (i));
+    }
+
+    for (auto& block : p.blockData)
+    {
+        // Holding the data's lock (it is re-entrant) keeps the tree still
+        // until it has been turned into XML.
+        const juce::ScopedLock sl (block.lock);
+        if (auto xml = block.writeToTree().createXml())
+            element.addChildElement (xml.release());
+    }
+
+    {
+        const juce::ScopedLock sl (p.chainerData.lock);
+        if (auto xml = p.chainerData.writeToTree().createXml())
+            element.addChildElement (xml.release());
+    }
+}
+
+std::unique_ptr<juce::XmlElement> QoPluginState::createStateXml() const
+{
+    auto element = std::make_unique<juce::XmlElement> (processor.editionId);
+    writeState (*element);
+    return element;
+}
+
+juce::String QoPluginState::getStateAsXmlText() const
+{
+    return createStateXml()->toString();
+}
+
+//==============================================================================
+bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMode)
+{
+    auto& p = processor;
+
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.editionId))
+    {
+        p.restoringState = false;
+        return false;
+    }
+
+    const bool onMessageThread = juce::MessageManager::getInstanceWithoutCreating() == nullptr
+                                 || juce::MessageManager::existsAndIsCurrentThread();
+
+    // Anything an earlier restore from another thread left for the message
+    // thread comes first, so that this restore has the last word.
+    if (onMessageThread)
+        handleUpdateNowIfNeeded();
+
+    struct RestoringFlag
+    {
+        explicit RestoringFlag (std::atomic<bool>& f) : flag (f) { flag = true; }
+        ~RestoringFlag() { flag = false; }
+        std::atomic<bool>& flag;
+    } restoring (p.restoringState);
+
+    UiStateUpdate update;
+    update.presetName = element->getStringAttribute ("presetName");
+
+    int midiChannelIndex = -1;
+
+    if (! presetMode)
+    {
+        for (auto& record : uiStateRecords())
+        {
+            double value = record.defaultValue;
+            if (element->hasAttribute (record.name))
+            {
+                const auto text = element->getStringAttribute (record.name);
+                if (record.kind == ValueKind::integer)
+                {
+                    value = (double) wholeNumber (text);
+                }
+                else
+                {
+                    const double d = text.getDoubleValue();
+                    value = std::isfinite (d) ? (double) (float) d : record.defaultValue;
+                }
+            }
+
+            if (record.limited)
+                value = juce::jlimit (record.minValue, record.maxValue, value);
+            else
+                value = juce::jlimit ((double) std::numeric_limits<int>::min(),
+                                      (double) std::numeric_limits<int>::max(), value);
+
+            const juce::var v = record.kind == ValueKind::integer ? juce::var ((int) value) : juce::var (value);
+            update.uiValues.emplace_back (record.name, v);
+
+            if (juce::String (record.name) == "midich")
+                midiChannelIndex = (int) value;
+        }
+    }
+
+    // The name and, in full mode, the interface state go to the editor's
+    // listeners on the message thread; before the parameters, as in a restore
+    // that runs there.
+    if (onMessageThread)
+        applyNow (update);
+    else
+        applyOnMessageThread (std::move (update));
+
+    const auto ui = getUiState (p);
+    auto setFromState = [&] (int index)
+    {
+        if (presetMode && index >= firstScalerIndex && index <= lastScalerIndex
+            && (double) ui.getProperty ("scalelock") > 0.0)
+            return;
+
+        const auto& id = p.parameterIds[index];
+        double value = element->getStringAttribute (id).getDoubleValue();
+        if (! std::isfinite (value))
+            value = p.parameterTable.getDefault (index);
+        p.setParameterByIndex (index, (float) value);
+    };
+
+    for (auto index : snapshotSelectorIndices)
+        if (index < p.parameterIds.size())
+            setFromState (index);
+
+    for (int i = 0; i < p.parameterIds.size(); ++i)
+        if (! isSnapshotSelector (i))
+            setFromState (i);
+
+    for (int n = 1; n <= numBlocks; ++n)
+        if (auto* child = findChildIgnoringCase (*element, "seqblk" + juce::String (n)))
+            p.blockData[(size_t) (n - 1)].readFromTree (juce::ValueTree::fromXml (*child));
+
+    if (auto* child = findChildIgnoringCase (*element, "bc"))
+        p.chainerData.readFromTree (juce::ValueTree::fromXml (*child));
+
+    // The restored output channel plays at once, not only when an editor opens.
+    if (midiChannelIndex >= 0 && p.engine != nullptr)
+        p.engine->setMidiChannel (midiChannelIndex + 1);
+
+    // A change made just before the restore must not mark the restored preset modified.
+    p.stopTimer (2);
+    return true;
+}
+
+bool QoPluginState::loadStateFromXmlText (const juce::String& text)
+{
+    const auto xml = QoXmlGuard::parse (text);
+    return restoreState (xml.get(), false);
+}
+
+//==============================================================================
+void QoPluginState::getStateInformation (juce::MemoryBlock& destData) const
+{
+    if (auto xml = createStateXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, destData);
+}
+
+std::unique_ptr<juce::XmlElement> QoPluginState::getXmlFromBinary (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != binaryMagic)
+        return {};
+
+    const auto declared = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (declared == 0)
+        return {};
+
+    const auto length = juce::jmin (declared, (size_t) sizeInBytes - 8);
+    if (length > QoXmlGuard::maxTextBytes)
+        return {};
+
+    // Copy with a terminating zero, so that decoding never reads past the host's block.
+    juce::HeapBlock<char> text (length + 1, true);
+    std::memcpy (text.get(), bytes + 8, length);
+
+    if (! juce::CharPointer_UTF8::isValidString (text.get(), (int) length))
+        return {};
+
+    return QoXmlGuard::parse (juce::String (juce::CharPointer_UTF8 (text.get())));
+}
+
+bool QoPluginState::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    return restoreState (xml.get(), false);
+}
+
+//==============================================================================
+void QoPluginState::applyNow (const UiStateUpdate& update)
+{
+    if (update.presetName.has_value())
+        processor.setPresetName (*update.presetName);
+
+    if (! update.uiValues.empty())
+    {
+        auto ui = getUiState (processor);
+        if (ui.isValid())
+            for (auto& [name, value] : update.uiValues)
+                ui.setProperty (name, value, nullptr);
+    }
+}
+
+void QoPluginState::applyOnMessageThread (UiStateUpdate update)
+{
+    {
+        const juce::ScopedLock sl (pendingLock);
+        pendingUpdates.push_back (std::move (update));
+    }
+    triggerAsyncUpdate();
+}
+
+void QoPluginState::applyPendingUiState()
+{
+    handleUpdateNowIfNeeded();
+}
+
+void QoPluginState::handleAsyncUpdate()
+{
+    std::vector<UiStateUpdate> updates;
+    {
+        const juce::ScopedLock sl (pendingLock);
+        updates.swap (pendingUpdates);
+    }
+
+    for (auto& update : updates)
+        applyNow (update);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+#include <juce_core/juce_core.h>
+#include <optional>
+#include <vector>
+
+class Qoktr2FreeAudioProcessor;
+
+// The one writer and the one reader of the plug-in state: the "QOKTR2FREE"
+// element with the preset name, the interface state, the 320 parameter
+// values and the trees of the 8 blocks and of the chainer. The host receives
+// it in JUCE's binary wrapping, the clipboard and preset files as text.
+//
+// The reader sanitises everything before it reaches data the audio thread
+// uses, and refuses anything it cannot read without changing a value.
+class QoPluginState : private juce::AsyncUpdater
+{
+public:
+    enum class ValueKind
+    {
+        integer,
+        decimal
+    };
+
+    // One interface-state value as the state element stores it.
+    struct UiStateRecord
+    {
+        const char* name;
+        ValueKind kind;
+        double defaultValue;
+        bool limited;      // kept within minValue..maxValue on reading
+        double minValue;
+        double maxValue;
+    };
+
+    // The interface-state values in the order they are written and read;
+    // "midich" comes twice, and the second record's default is the one that
+    // counts when the attribute is missing.
+    static const std::vector<UiStateRecord>& uiStateRecords();
+
+    // Magic number of JUCE's XML-in-binary wrapping ("VC2!").
+    static constexpr juce::uint32 binaryMagic = 0x21324356;
+
+    explicit QoPluginState (Qoktr2FreeAudioProcessor& owner);
+    ~QoPluginState() override;
+
+    void writeState (juce::XmlElement& element) const;
+    std::unique_ptr<juce::XmlElement> createStateXml() const;
+    juce::String getStateAsXmlText() const;
+
+    // Applies the element in full mode (host state, clipboard) or preset mode
+    // (preset files: no interface state, the scaler kept while the scale lock
+    // is on). Returns false, changing nothing, when there is no element or its
+    // tag is not the state tag.
+    bool restoreState (const juce::XmlElement* element, bool presetMode);
+
+    // Guarded parse, then a full restore; false when nothing was restored.
+    bool loadStateFromXmlText (const juce::String& text);
+
+    void getStateInformation (juce::MemoryBlock& destData) const;
+    // False when the block is not a readable state; nothing changes then.
+    bool setStateInformation (const void* data, int sizeInBytes);
+
+    // Applies at once what a restore on another thread left for the message
+    // thread (message thread only; it also happens by itself soon after).
+    void applyPendingUiState();
+
+    // The XML element inside a host block, or null for anything that is not
+    // a well-formed, acceptable wrapping.
+    static std::unique_ptr<juce::XmlElement> getXmlFromBinary (const void* data, int sizeInBytes);
+
+private:
+    struct UiStateUpdate
+    {
+        std::optional<juce::String> presetName;
+        std::vector<std::pair<juce::Identifier, juce::var>> uiValues;
+    };
+
+    void applyOnMessageThread (UiStateUpdate update);
+    void applyNow (const UiStateUpdate& update);
+    void handleAsyncUpdate() override;
+
+    Qoktr2FreeAudioProcessor& processor;
+
+    juce::CriticalSection pendingLock;
+    std::vector<UiStateUpdate> pendingUpdates;
+
+    JUCE_DECLARE_NON_COPYABLE (QoPluginState)
+};
