@@ -137,10 +137,14 @@ TEST (StateHost, StateRoundTripsThroughTheHostedVst3)
     qohost::pumpMessages (50);
     render (*target);
 
+    // The host shows the values the source plug-in held (its state's, snapped to their steps).
     for (int i = 0; i < ParameterDefinitionTable::numParameters; ++i)
-        EXPECT_NEAR (hostedParameter (*target, table.getId (i))->getValue(),
-                     hostedParameter (*source, table.getId (i))->getValue(), 1.0e-6)
-            << table.getId (i);
+    {
+        const auto& id = table.getId (i);
+        const float plain = (float) xml->getDoubleAttribute (id);
+        EXPECT_NE (plain, table.getDefault (i)) << id;
+        EXPECT_NEAR (hostedParameter (*target, id)->getValue(), table.getRange (i).convertTo0to1 (plain), 1.0e-6) << id;
+    }
 
     juce::MemoryBlock targetState;
     target->getStateInformation (targetState);
