@@ -165,6 +165,9 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     if (onMessageThread)
         handleUpdateNowIfNeeded();
 
+    // The host notifier of recalled snapshots never runs in the middle of a restore.
+    const juce::ScopedLock restoreLock (p.stateRestoreLock);
+
     struct RestoringFlag
     {
         explicit RestoringFlag (std::atomic<bool>& f) : flag (f) { flag = true; }

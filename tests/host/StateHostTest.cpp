@@ -94,16 +94,23 @@ TEST (StateHost, StateRoundTripsThroughTheHostedVst3)
     ASSERT_NE (source, nullptr);
     source->prepareToPlay (44100.0, 256);
 
-    // Every parameter away from its default, through the host.
-    for (int i = 0; i < ParameterDefinitionTable::numParameters; ++i)
+    // Every parameter away from its default, through the host: the snapshot
+    // selectors first (each recalls its snapshot), then all the others.
+    const juce::Array<int> selectors { 3, 79, 155, 319 };
+    for (bool selectorPass : { true, false })
     {
-        auto* p = hostedParameter (*source, table.getId (i));
-        ASSERT_NE (p, nullptr) << table.getId (i);
-        const float def = table.getRange (i).convertTo0to1 (table.getDefault (i));
-        p->setValueNotifyingHost (def > 0.5f ? 0.1f + 0.001f * (float) (i % 50) : 0.9f - 0.001f * (float) (i % 50));
+        for (int i = 0; i < ParameterDefinitionTable::numParameters; ++i)
+        {
+            if (selectors.contains (i) != selectorPass)
+                continue;
+            auto* p = hostedParameter (*source, table.getId (i));
+            ASSERT_NE (p, nullptr) << table.getId (i);
+            const float def = table.getRange (i).convertTo0to1 (table.getDefault (i));
+            p->setValueNotifyingHost (def > 0.5f ? 0.1f + 0.001f * (float) (i % 50) : 0.9f - 0.001f * (float) (i % 50));
+        }
+        render (*source);
+        qohost::pumpMessages (50);
     }
-    render (*source);
-    qohost::pumpMessages (50);
 
     juce::MemoryBlock sourceState;
     source->getStateInformation (sourceState);

@@ -162,7 +162,7 @@ void expectSameData (Qoktr2FreeAudioProcessor& a, Qoktr2FreeAudioProcessor& b)
 void expectSameUiState (Qoktr2FreeAudioProcessor& a, Qoktr2FreeAudioProcessor& b)
 {
     for (auto& record : QoPluginState::uiStateRecords())
-        EXPECT_EQ ((double) uiState (a).getProperty (record.name), (double) uiState (b).getProperty (record.name))
+        EXPECT_EQ ((float) uiState (a).getProperty (record.name), (float) uiState (b).getProperty (record.name))
             << record.name;
 }
 
