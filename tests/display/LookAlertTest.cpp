@@ -124,3 +124,41 @@ TEST_F (LookAlerts, WarningIconIsDrawnAtTheTopLeft)
     // The icon (reddish, translucent) lies within the first ~120 pixels.
     EXPECT_GT (RH::countInk (b, { 0, 0, 60, 60 }, RH::pixel (a, 30, 30), 8), 50);
 }
+
+TEST_F (LookAlerts, CallOutBoxBackgroundCachesItsShadowAndUsesTheBoxColours)
+{
+    auto content = std::make_unique<juce::Component>();
+    content->setSize (80, 40);
+    juce::CallOutBox box (*content, { 100, 100, 10, 10 }, nullptr);
+    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (0xff0000ff));
+    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xffff0000));
+    const int w = box.getWidth(), h = box.getHeight();
+    ASSERT_GT (w, 40);
+    ASSERT_GT (h, 40);
+
+    juce::Path shape;
+    shape.addRectangle (15.0f, 15.0f, (float) w - 30.0f, (float) h - 30.0f);
+
+    juce::Image cache;
+    const auto image = RH::draw (w, h, juce::Colours::white, [&] (juce::Graphics& g)
+    {
+        base->get().drawCallOutBoxBackground (box, g, shape, cache);
+    });
+
+    ASSERT_TRUE (cache.isValid());
+    EXPECT_EQ (cache.getWidth(), w);
+    EXPECT_EQ (cache.getHeight(), h);
+    EXPECT_EQ (RH::pixel (image, w / 2, h / 2), juce::Colour (0xff0000ff));
+    EXPECT_TRUE (RH::near (RH::pixel (image, 15, h / 2), juce::Colour (0xffff0000), 3)) << RH::hex (RH::pixel (image, 15, h / 2));
+    // The drop shadow darkens the outside near the shape, offset downwards.
+    EXPECT_LT (RH::pixel (image, w / 2, h - 12).getBrightness(), 0.95f);
+    EXPECT_GT (RH::pixel (image, w / 2, 2).getBrightness(), RH::pixel (image, w / 2, h - 12).getBrightness());
+
+    // A second paint reuses the cached shadow.
+    const auto* pixelsBefore = cache.getPixelData();
+    RH::draw (w, h, juce::Colours::white, [&] (juce::Graphics& g)
+    {
+        base->get().drawCallOutBoxBackground (box, g, shape, cache);
+    });
+    EXPECT_EQ (cache.getPixelData(), pixelsBefore);
+}
