@@ -48,6 +48,11 @@ TEST (ParameterRouting, ConstructionPassesEveryDefaultIntoTheData)
     EXPECT_FALSE (p.midiTriggerSettings.midiTransposeOn.load());
     EXPECT_FALSE (p.midiTriggerSettings.triggerOn.load());
     EXPECT_EQ (p.midiTriggerSettings.triggerMode.load(), 0);
+    for (int n = 0; n < 12; ++n)
+        EXPECT_TRUE (p.rootScaleHandler.customEnabled[(size_t) n].load()) << n;
+    EXPECT_FALSE (p.rootScaleHandler.customMode.load());
+    EXPECT_EQ (p.rootScaleHandler.root.load(), 0);
+    EXPECT_EQ (p.rootScaleHandler.scaleIndex.load(), 0);
 
     for (int b = 0; b < 8; ++b)
     {
@@ -94,6 +99,12 @@ TEST (ParameterRouting, EachIdGroupReachesItsTarget)
         { "global_swg", 0.25f, [] (auto& p) { return p.globalPlaySettings.swing.load() == 0.25f; } },
         { "transp_tp", 24.0f, [] (auto& p) { return p.globalPlaySettings.transposition.load() == 24; } },
         { "transp_order", 1.0f, [] (auto& p) { return p.globalPlaySettings.transposerOrder.load() == 1; } },
+        { "scaler_mode", 1.0f, [] (auto& p) { return p.rootScaleHandler.customMode.load(); } },
+        { "scaler_n_root", 7.0f, [] (auto& p) { return p.rootScaleHandler.root.load() == 7; } },
+        { "scaler_n_shift", 1.0f, [] (auto& p) { return p.rootScaleHandler.shiftMode.load(); } },
+        { "scaler_n_scale", 25.0f, [] (auto& p) { return p.rootScaleHandler.scaleIndex.load() == 25; } },
+        { "scaler_c_b1", 0.0f, [] (auto& p) { return ! p.rootScaleHandler.customEnabled[0].load() && p.rootScaleHandler.customEnabled[1].load(); } },
+        { "scaler_c_b12", 0.0f, [] (auto& p) { return ! p.rootScaleHandler.customEnabled[11].load() && p.rootScaleHandler.customEnabled[10].load(); } },
         { "transp_miditp", 1.0f, [] (auto& p) { return p.midiTriggerSettings.midiTransposeOn.load(); } },
         { "mtrig_onoff", 1.0f, [] (auto& p) { return p.midiTriggerSettings.triggerOn.load(); } },
         { "mtrig_mode", 1.0f, [] (auto& p) { return p.midiTriggerSettings.triggerMode.load() == 1; } },
