@@ -267,3 +267,155 @@ void QoParamBase::sendRecalledValuesToHost (uint32_t groupMask)
         if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
             parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
+
+//==============================================================================
+void QoParamBase::rotateScratch (int n, int k)
+{
+    if (n <= 1 || n > (int) rowScratch.size())
+        return;
+
+    k %= n;
+    if (k < 0)
+        k += n;
+
+    auto first = rowScratch.begin();
+    std::reverse (first, first + n);
+    std::reverse (first, first + k);
+    std::reverse (first + k, first + n);
+}
+
+void QoParamBase::rotateBlockSteps (int block, int direction)
+{
+    beginNewTransaction();
+
+    if (juce::isPositiveAndBelow (block, (int) blockSizeIndex.size()))
+    {
+        const int size = (int) getParameterValue (blockSizeIndex[(size_t) block]);
+        if (size >= 1)
+        {
+            const int n = juce::jmin (size + 1, 8);
+            const int k = direction == 1 ? 1 : (direction == 0 ? size : 0);
+
+            // Nine rows of 8 steps from the pitch row on: pitch, on/off, tie,
+            // octave, velocity, gate, probability, shift and lock.
+            for (int row = 0; row < 9; ++row)
+            {
+                const int first = blockPitchRowStart[(size_t) block] + 8 * row;
+                for (int s = 0; s < n; ++s)
+                    rowScratch[(size_t) s] = getParameterValue (first + s);
+
+                rotateScratch (n, k);
+
+                for (int s = 0; s < n; ++s)
+                    setParameterByIndex (first + s, rowScratch[(size_t) s]);
+            }
+        }
+    }
+
+    flushParameterChanges();
+}
+
+void QoParamBase::rotateChainerSteps (int direction)
+{
+    beginNewTransaction();
+
+    const int size = juce::jlimit (0, 63, (int) getParameterValue (chainerSizeIndex));
+    const int n = size + 1;
+    const int k = direction == 1 ? 1 : (direction == 0 ? (size < 2 ? 1 : size) : 0);
+
+    for (int s = 0; s < n; ++s)
+        rowScratch[(size_t) s] = getParameterValue (chainerFirstStepIndex + s);
+
+    rotateScratch (n, k);
+
+    for (int s = 0; s < n; ++s)
+        setParameterByIndex (chainerFirstStepIndex + s, rowScratch[(size_t) s]);
+
+    flushParameterChanges();
+}
+
+void QoParamBase::randomiseChainerBlocks (bool clear)
+{
+    beginNewTransaction();
+
+    const int n = juce::jlimit (0, 63, (int) getParameterValue (chainerSizeIndex)) + 1;
+    for (int s = 0; s < n; ++s)
+        setParameterByIndex (chainerFirstStepIndex + s, clear ? 0.0f : (float) chainerRandom.nextInt (3));
+
+    flushParameterChanges();
+}
+
+std::array<bool, 8> QoParamBase::readLockFlags (int block, int count) const
+{
+    std::array<bool, 8> locked {};
+    if (! juce::isPositiveAndBelow (block, (int) blockLockRowStart.size()))
+        return locked;
+
+    for (int s = 0; s < juce::jmin (count, 8); ++s)
+        locked[(size_t) s] = getParameterValue (blockLockRowStart[(size_t) block] + s) > 0.0f;
+
+    return locked;
+}
+
+float QoParamBase::randomiseValueInRange (juce::Random& random, float current, float depth, float minValue, float maxValue)
+{
+    if (depth == 1.0f)
+        return minValue + random.nextFloat() * (maxValue - minValue);
+
+    const float sign = random.nextBool() ? 1.0f : -1.0f;
+    return juce::jlimit (minValue, maxValue, current + sign * random.nextFloat() * (maxValue - minValue) * depth);
+}
+
+void QoParamBase::randomiseStepRow (int block, int rowKind, bool clear)
+{
+    beginNewTransaction();
+
+    if (juce::isPositiveAndBelow (block, (int) blockSizeIndex.size()) && juce::isPositiveAndBelow (rowKind, 7))
+    {
+        const int n = juce::jlimit (0, 7, (int) getParameterValue (blockSizeIndex[(size_t) block])) + 1;
+        const auto locked = readLockFlags (block, n);
+        const int first = blockPitchRowStart[(size_t) block] + 8 * rowKind + (rowKind >= 2 ? 8 : 0);
+
+        for (int s = 0; s < n; ++s)
+            if (! locked[(size_t) s])
+                rowScratch[(size_t) s] = getParameterValue (first + s);
+
+        float depth = 1.0f;
+        if (rowKind != 1)
+        {
+            // A range from the interface state may come from outside text:
+            // anything outside 0..1 (or not a number) would write nonsense.
+            const auto property = "rndrange" + juce::String (rowKind == 0 ? 1 : rowKind);
+            double range = 1.0;
+            const auto uiState = getUiState();
+            if (uiState.hasProperty (property))
+                range = uiState[property].toString().getDoubleValue();
+            if (! std::isfinite (range))
+                range = 1.0;
+            depth = (float) std::pow (juce::jlimit (0.0, 1.0, range), 1.8);
+        }
+
+        for (int s = 0; s < n; ++s)
+        {
+            if (locked[(size_t) s])
+                continue;
+
+            const float current = rowScratch[(size_t) s];
+            float x = 0.0f;
+            switch (rowKind)
+            {
+                case 0:  x = 11.0f * randomiseValueInRange (stepRandom, 0.09f * current, depth, 0.0f, 1.0f); break;
+                case 1:  x = randomiseValueInRange (stepRandom, current, 1.0f, 0.0f, 1.0f) >= 0.6f ? 1.0f : 0.0f; break;
+                case 2:  x = std::nearbyint (4.0f * randomiseValueInRange (stepRandom, 0.25f * current, depth, 0.0f, 1.0f)); break;
+                default: x = randomiseValueInRange (stepRandom, current, depth, 0.0f, 1.0f); break;
+            }
+
+            if (clear)
+                x = rowClearValues[(size_t) rowKind];
+
+            setParameterByIndex (first + s, x);
+        }
+    }
+
+    flushParameterChanges();
+}

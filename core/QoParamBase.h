@@ -55,6 +55,18 @@ public:
     void loadChainerSnapshotParameters (int snapshot, ChainerData& chainer);
     void loadBlockSnapshotParameters (int block, int snapshot, BlockData& data);
 
+    // Step-row operations behind the rotate, randomize and clear buttons. Each
+    // works on the host parameters of the used steps only and is one undo step.
+    // Row kinds: 0 pitch, 1 on/off, 2 octave, 3 velocity, 4 gate, 5 probability, 6 shift.
+    void rotateBlockSteps (int block, int direction);
+    void rotateChainerSteps (int direction);
+    void randomiseChainerBlocks (bool clear);
+    void randomiseStepRow (int block, int rowKind, bool clear);
+    std::array<bool, 8> readLockFlags (int block, int count) const;
+    static float randomiseValueInRange (juce::Random& random, float current, float depth, float minValue, float maxValue);
+    // Rotates the first n values of rowScratch so that value i moves to (i + k) mod n.
+    void rotateScratch (int n, int k);
+
     // Filters a change that the parameter tree reports: snaps and clamps the
     // value into the parameter's range and answers false when it must not be
     // routed (unchanged, not a number, or collected during an undo step).

@@ -215,6 +215,45 @@ void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, flo
     midiTriggerSettings.trySetValueByName (id, value);
 }
 
+void Qoktr2FreeAudioProcessor::copyChainerPattern (int source, int destination)
+{
+    if (! juce::isPositiveAndBelow (source, ChainerData::numSnapshots)
+        || ! juce::isPositiveAndBelow (destination, ChainerData::numSnapshots))
+        return;
+
+    const juce::ScopedLock sl (patternLock);
+    chainerData.snapshots[(size_t) destination].copyFrom (chainerData.snapshots[(size_t) source]);
+
+    if (destination == (int) getParameterValue (chainerSnapIndex))
+    {
+        beginNewTransaction();
+        loadChainerSnapshotParameters (destination, chainerData);
+        flushParameterChanges();
+    }
+}
+
+void Qoktr2FreeAudioProcessor::copyBlockPattern (int sourceBlock, int sourceSnapshot,
+                                                 int destinationBlock, int destinationSnapshot)
+{
+    const int numBlocks = (int) blockData.size();
+    if (! juce::isPositiveAndBelow (sourceBlock, numBlocks) || ! juce::isPositiveAndBelow (destinationBlock, numBlocks)
+        || ! juce::isPositiveAndBelow (sourceSnapshot, BlockData::numSnapshots)
+        || ! juce::isPositiveAndBelow (destinationSnapshot, BlockData::numSnapshots))
+        return;
+
+    const juce::ScopedLock sl (patternLock);
+    blockData[(size_t) destinationBlock].snapshots[(size_t) destinationSnapshot]
+        .copyFrom (blockData[(size_t) sourceBlock].snapshots[(size_t) sourceSnapshot]);
+
+    if (destinationBlock < (int) blockSnapIndex.size()
+        && destinationSnapshot == (int) getParameterValue (blockSnapIndex[(size_t) destinationBlock]))
+    {
+        beginNewTransaction();
+        loadBlockSnapshotParameters (destinationBlock, destinationSnapshot, blockData[(size_t) destinationBlock]);
+        flushParameterChanges();
+    }
+}
+
 void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
 {
     if (timerID == 2)

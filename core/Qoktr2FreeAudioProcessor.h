@@ -62,6 +62,11 @@ public:
     void setMidiChannel (int channel) override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void routeParameterChange (const juce::String& parameterID, float value) override;
+
+    // Copy one snapshot over another (snapshots 0..7, blocks 0..7); a copy
+    // into the snapshot in use also updates the host parameters, as one undo step.
+    void copyChainerPattern (int sourceSnapshot, int destinationSnapshot);
+    void copyBlockPattern (int sourceBlock, int sourceSnapshot, int destinationBlock, int destinationSnapshot);
     void parameterChangesRouted() override;
     void timerCallback (int timerID) override;
     // The processor's timers are those of its MultiTimer; the settings side's
