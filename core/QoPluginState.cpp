@@ -98,8 +98,23 @@ void QoPluginState::writeState (juce::XmlElement& element) const
 {
     auto& p = processor;
 
+    // A restore from another thread may still be on its way to the message
+    // thread: what it restored is the state now.
+    auto presetName = p.presetName.toString();
+    juce::NamedValueSet pendingUi;
+    {
+        const juce::ScopedLock sl (pendingLock);
+        for (auto& update : pendingUpdates)
+        {
+            if (update.presetName.has_value())
+                presetName = *update.presetName;
+            for (auto& [name, value] : update.uiValues)
+                pendingUi.set (name, value);
+        }
+    }
+
     element.setAttribute ("pluginVersion", (double) juce::String ("1.6.0").getFloatValue());
-    element.setAttribute ("presetName", p.presetName.toString());
+    element.setAttribute ("presetName", presetName);
     element.setAttribute ("lastPresetFolder", p.lastPresetFile);
 
     if (p.valueTreeState != nullptr)
@@ -107,7 +122,8 @@ void QoPluginState::writeState (juce::XmlElement& element) const
         const auto ui = getUiState (p);
         for (auto& record : uiStateRecords())
         {
-            const auto value = ui.getProperty (record.name);
+            const auto* pending = pendingUi.getVarPointer (record.name);
+            const auto value = pending != nullptr ? *pending : ui.getProperty (record.name);
             if (record.kind == ValueKind::integer)
                 element.setAttribute (record.name, value.toString().getIntValue());
             else

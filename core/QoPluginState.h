@@ -83,7 +83,7 @@ private:
 
     Qoktr2FreeAudioProcessor& processor;
 
-    juce::CriticalSection pendingLock;
+    mutable juce::CriticalSection pendingLock;
     std::vector<UiStateUpdate> pendingUpdates;
 
     JUCE_DECLARE_NON_COPYABLE (QoPluginState)

@@ -590,6 +590,11 @@ TEST (StatePluginState, RestoreFromAnotherThreadLeavesTheInterfaceStateToTheMess
     ASSERT_TRUE (accepted);
 
     EXPECT_TRUE (uiState (target).isEquivalentTo (uiBefore)) << "not touched off the message thread";
+    juce::String savedRightAway;
+    std::thread hostSaves ([&] { savedRightAway = target.getStateAsXmlText(); });
+    hostSaves.join();
+    EXPECT_EQ (withoutLastPresetFolder (savedRightAway), withoutLastPresetFolder (stateText (source)))
+        << "a save right after the restore holds the restored values";
     for (int i = 0; i < numParams; ++i)
         EXPECT_EQ (target.getParameterValue (i), source.getParameterValue (i)) << target.parameterIds[i];
     EXPECT_EQ (target.engine->midiChannel, 10);
