@@ -39,6 +39,7 @@ Qoktr2FreeAudioProcessor::~Qoktr2FreeAudioProcessor()
     hostNotifier.cancel();
     stopTimer (2);
     stopTimer (5);
+    stopTimer (audioPollTimerId);
 }
 
 const juce::String Qoktr2FreeAudioProcessor::getName() const
@@ -53,18 +54,27 @@ void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
         processSpec.maximumBlockSize = (juce::uint32) samplesPerBlock;
 
     engine->prepare (processSpec);
+
+    // The audio thread never touches a timer or a Value: this message-thread
+    // timer copies the published step positions into the two Values and
+    // starts timer 5 when transposition events are waiting.
+    if (! isTimerRunning (audioPollTimerId))
+        startTimer (audioPollTimerId, audioPollIntervalMs);
 }
 
 void Qoktr2FreeAudioProcessor::runEngine (juce::MidiBuffer& midiIn, int numSamples)
 {
+    // A larger block than any prepared so far: the engine's buffers grow, its
+    // clocks keep their positions.
     if (numSamples > 0 && (juce::uint32) numSamples > processSpec.maximumBlockSize)
-        prepareToPlay (processSpec.sampleRate, numSamples);
-
-    if (! playHeadHandedOver)
     {
-        playHeadHandedOver = true;
-        engine->setPlayHead (getPlayHead());
+        processSpec.maximumBlockSize = (juce::uint32) numSamples;
+        engine->resize (processSpec);
     }
+
+    // The host's play head is passed on every block: a host may set it late.
+    playHeadHandedOver = true;
+    engine->setPlayHead (getPlayHead());
 
     engineMidiOut.clear();
     if (numSamples > 0)
@@ -75,9 +85,6 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 {
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
-
-    if (numSamples > 0 && (juce::uint32) numSamples > processSpec.maximumBlockSize)
-        prepareToPlay (processSpec.sampleRate, numSamples);
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);
@@ -94,11 +101,18 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
 void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    // The sequencer keeps its place; its output is dropped and the incoming
-    // MIDI and audio pass untouched. Transposition events wait in
-    // transposeEvents for the next unbypassed block.
-    runEngine (midiMessages, buffer.getNumSamples());
+    // The sequencer keeps its place; the incoming MIDI and the audio pass
+    // untouched. Notes that were sounding when the bypass began end at its
+    // first sample, and notes generated while bypassed are never sent, so no
+    // note is left hanging. Transposition events wait in transposeEvents for
+    // the next unbypassed block.
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples > 0)
+        engine->endAllNotes (midiMessages, 0);
+
+    runEngine (midiMessages, numSamples);
     engineMidiOut.clear();
+    engine->forgetAllNotes();
 }
 
 void Qoktr2FreeAudioProcessor::queueTransposeEvents()
@@ -106,15 +120,18 @@ void Qoktr2FreeAudioProcessor::queueTransposeEvents()
     if (transposeEvents.empty())
         return;
 
-    const auto scope = transposeQueueFifo.write ((int) transposeEvents.size());
-    size_t next = 0;
+    // When the queue cannot take them all, the latest events win: the last
+    // one is the transposition that must stay.
+    const int count = (int) transposeEvents.size();
+    const int room = juce::jmin (count, transposeQueueFifo.getFreeSpace());
+    const auto scope = transposeQueueFifo.write (room);
+    size_t next = (size_t) (count - room);
     for (int i = 0; i < scope.blockSize1; ++i)
         transposeQueue[(size_t) (scope.startIndex1 + i)] = transposeEvents[next++];
     for (int i = 0; i < scope.blockSize2; ++i)
         transposeQueue[(size_t) (scope.startIndex2 + i)] = transposeEvents[next++];
 
     transposeEvents.clear();
-    startTimer (5, 1);
 }
 
 bool Qoktr2FreeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -270,6 +287,12 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
             const auto& event = transposeQueue[(size_t) scope.startIndex1];
             setParameterByIndex (247, (float) event.transpose);
         }
+    }
+    else if (timerID == audioPollTimerId)
+    {
+        engine->publishStepValues();
+        if (transposeQueueFifo.getNumReady() > 0 && ! isTimerRunning (5))
+            startTimer (5, 1);
     }
 }
 

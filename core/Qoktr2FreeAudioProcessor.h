@@ -97,6 +97,10 @@ public:
 
     juce::CriticalSection patternLock;
 
+    // Message-thread timer that takes over what the audio thread publishes.
+    static constexpr int audioPollTimerId = 6;
+    static constexpr int audioPollIntervalMs = 15;
+
     // Declared last: destroyed first, so no pending interface-state update
     // outlives the data it writes.
     QoPluginState pluginState { *this };

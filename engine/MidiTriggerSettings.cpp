@@ -2,7 +2,7 @@
 
 MidiTriggerSettings::MidiTriggerSettings() = default;
 
-void MidiTriggerSettings::fillIds()
+void MidiTriggerSettings::initIds()
 {
     ids = { "transp_miditp", "mtrig_onoff", "mtrig_mode" };
 }
@@ -19,9 +19,9 @@ void MidiTriggerSettings::setValueByName (const juce::String& id, float value)
 {
     switch (ids.indexOf (id))
     {
-        case 0: midiTransposeOn.store (value > 0.0f, std::memory_order_relaxed); break;
-        case 1: triggerOn.store (value > 0.0f, std::memory_order_relaxed); break;
-        case 2: triggerMode.store ((int32_t) value, std::memory_order_relaxed); break;
+        case 0: midiTransposeOn.exchange (value > 0.0f); break;
+        case 1: triggerOn.exchange (value > 0.0f); break;
+        case 2: triggerMode.exchange (std::isfinite (value) ? (int32_t) juce::jlimit (-1.0e6f, 1.0e6f, value) : 0); break;
         default: break;
     }
 }
