@@ -34,6 +34,17 @@ QoParamBase::QoParamBase()
 QoParamBase::~QoParamBase()
 {
     hostNotifier.cancel();
+
+    if (valueTreeState != nullptr)
+        for (const auto& id : parameterIds)
+            if (auto* parameter = valueTreeState->getParameter (id))
+                parameter->removeListener (&gestureEndFlusher);
+}
+
+void QoParamBase::GestureEndFlusher::parameterGestureChanged (int, bool gestureIsStarting)
+{
+    if (! gestureIsStarting && juce::MessageManager::existsAndIsCurrentThread())
+        owner.flushParameterChanges();
 }
 
 void QoParamBase::createParameters()
@@ -56,6 +67,8 @@ void QoParamBase::createParameters()
         valueTreeState->createAndAddParameter (std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (
             juce::ParameterID { id }, name, parameterTable.getRange (i), parameterTable.getDefault (i), attributes));
         valueTreeState->addParameterListener (id, this);
+        if (auto* parameter = valueTreeState->getParameter (id))
+            parameter->addListener (&gestureEndFlusher);
         parameterIds.add (id);
         parameterChanged (id, parameterTable.getDefault (i));
     }

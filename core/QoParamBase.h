@@ -108,6 +108,18 @@ protected:
 private:
     void sendRecalledValuesToHost (uint32_t groupMask);
 
+    // Bound controls begin a transaction at the start of each gesture; their
+    // changes are written into it when the gesture ends, so the next gesture
+    // or operation never takes them into its own undo step.
+    struct GestureEndFlusher : juce::AudioProcessorParameter::Listener
+    {
+        explicit GestureEndFlusher (QoParamBase& o) : owner (o) {}
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool gestureIsStarting) override;
+        QoParamBase& owner;
+    };
+    GestureEndFlusher gestureEndFlusher { *this };
+
     std::array<std::atomic<float>, numParameters> routedValues {};
     std::atomic<juce::Thread::ThreadID> undoThread { nullptr };
     std::atomic<juce::Thread::ThreadID> undoRoutingThread { nullptr };

@@ -430,6 +430,27 @@ TEST (UndoRedo, UndoingASnapshotSwitchLeavesEverySnapshotIntact)
     EXPECT_FALSE (p.undoManager.canRedo());
 }
 
+TEST (UndoRedo, EachGestureOnABoundControlIsItsOwnStep)
+{
+    Qoktr2FreeAudioProcessor p;
+    auto gesture = [&p] (const char* id, float plainValue)
+    {
+        // What a control attachment does: a new transaction, then the gesture.
+        auto* parameter = p.valueTreeState->getParameter (id);
+        p.undoManager.beginNewTransaction();
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        parameter->endChangeGesture();
+    };
+
+    gesture ("blk1_pitch_stp1", 3.0f);
+    gesture ("blk1_pitch_stp2", 5.0f);
+    p.undo();
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp2"), 0.0f);
+    EXPECT_FLOAT_EQ (get (p, "blk1_pitch_stp1"), 3.0f);
+    EXPECT_EQ (p.blockData[0].snapshots[0].pitch[0].load(), 3);
+}
+
 TEST (UndoRedo, InterfaceStateIsNeverUndone)
 {
     Qoktr2FreeAudioProcessor p;
