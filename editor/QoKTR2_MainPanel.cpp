@@ -5,7 +5,7 @@
 QoKTR2_MainPanel::QoKTR2_MainPanel (juce::AudioProcessorValueTreeState& state)
 {
     addAndMakeVisible (tabs);
-    tabs.setLookAndFeel (tabLook.get());
+    tabs.setLookAndFeel (&tabLook.get());
     tabs.setOutline (0);
     tabLook->setColour (juce::TabbedButtonBar::frontTextColourId, juce::Colour (0xffdddddd));
     tabLook->setColour (juce::TabbedButtonBar::tabTextColourId, juce::Colour (0xff5c5c5c));
@@ -24,7 +24,7 @@ QoKTR2_MainPanel::QoKTR2_MainPanel (juce::AudioProcessorValueTreeState& state)
     addAndMakeVisible (menuPanel);
 
     addAndMakeVisible (mouseWheelButton);
-    mouseWheelButton.setLookAndFeel (mouseWheelLook.get());
+    mouseWheelButton.setLookAndFeel (&mouseWheelLook.get());
     mouseWheelButton.setButtonText ("Mouse Wheel > Slider Control");
     mouseWheelButton.setClickingTogglesState (true);
     mouseWheelButton.setOpaque (true);
@@ -67,7 +67,7 @@ void QoKTR2_MainPanel::setupLogoLabel (juce::Label& label, const juce::String& t
 {
     addAndMakeVisible (label);
     label.setText (text, juce::dontSendNotification);
-    label.setLookAndFeel (logoLook.get());
+    label.setLookAndFeel (&logoLook.get());
     label.setEditable (false);
     label.setJustificationType (juce::Justification::centred);
     label.setOpaque (true);

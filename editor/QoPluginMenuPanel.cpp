@@ -99,7 +99,7 @@ void QoPluginMenuPanel::setupButton (juce::TextButton& button, const juce::Strin
     button.setComponentID (componentId);
     button.setTooltip (tooltip);
     button.setConnectedEdges (connectedEdges);
-    button.setLookAndFeel (presetButtonLook.get());
+    button.setLookAndFeel (&presetButtonLook.get());
     button.setColour (juce::TextButton::buttonColourId, palette->getColour (1));
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffcccccc));
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff202020));

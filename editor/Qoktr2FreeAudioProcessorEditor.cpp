@@ -36,13 +36,13 @@ Qoktr2FreeAudioProcessorEditor::Qoktr2FreeAudioProcessorEditor (Qoktr2FreeAudioP
     mainPanel->menuPanel.referToPresetName (audioProcessor.presetName);
 
     addAndMakeVisible (infoLabel);
-    infoLabel.setLookAndFeel (infoLook.get());
+    infoLabel.setLookAndFeel (&infoLook.get());
     infoLabel.setColour (juce::Label::backgroundColourId, palette->getColour (1));
     infoLabel.setEditable (false);
     infoLabel.setOpaque (true);
 
     addAndMakeVisible (tooltipComponent);
-    tooltipComponent.setLookAndFeel (tooltipLook.get());
+    tooltipComponent.setLookAndFeel (&tooltipLook.get());
     tooltipComponent.setJustificationType (juce::Justification::centredLeft);
     tooltipComponent.setColour (juce::Label::backgroundColourId, palette->getColour (1));
     tooltipComponent.setColour (juce::Label::textColourId, juce::Colour (0xff909090));
