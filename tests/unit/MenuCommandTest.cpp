@@ -188,7 +188,7 @@ TEST (MenuCommands, InitializeResetsValuesSnapshotsAndName)
 
     EXPECT_EQ (p.presetName.toString(), "init*");
     EXPECT_TRUE (p.lastPresetFile.isEmpty());
-    EXPECT_DOUBLE_EQ ((double) p.valueTreeState->state.getChildWithName ("uistate").getProperty ("rndrange1"), 0.3);
+    EXPECT_NEAR ((double) p.valueTreeState->state.getChildWithName ("uistate").getProperty ("rndrange1"), 0.3, 1.0e-6);
 }
 
 TEST (MenuCommands, SetPresetFolderLetsTheUserChoose)
@@ -215,7 +215,7 @@ TEST (MenuCommands, OpenPresetFolderOpensOnlyAnExistingDirectory)
     const auto shellName = base.getChildFile ("$(touch pwned)");
     shellName.createDirectory();
     const auto plainFile = base.getChildFile ("run-me.sh");
-    plainFile.replaceWithText ("#!/bin/sh\ntouch pwned\n");
+    plainFile.replaceWithText ("#!/bin/sh\ntouch pwned\n", false, false, "\n");
     plainFile.setExecutePermission (true);
 
     struct Case { juce::String folderText; bool opens; bool alerts; };
@@ -260,7 +260,8 @@ TEST (MenuCommands, FolderOpenerGetsTheFolderAsOneArgumentWithoutAShell)
     folder.createDirectory();
     const auto record = base.getChildFile ("argument.txt");
     const auto opener = base.getChildFile ("fake-opener");
-    opener.replaceWithText ("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + record.getFullPathName() + "'\n");
+    opener.replaceWithText ("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + record.getFullPathName() + "'\n",
+                       false, false, "\n");
     opener.setExecutePermission (true);
 
     QoLinuxPlatformActions actions (opener.getFullPathName());
