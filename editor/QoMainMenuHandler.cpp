@@ -48,20 +48,6 @@ juce::String QoMainMenuHandler::getAboutText()
            "QO-Plugins";
 }
 
-juce::File QoMainMenuHandler::getPresetFile (int itemId) const
-{
-    if (itemId < 1 || itemId > presetFiles.size())
-        return {};
-
-    const auto& path = presetFiles[itemId - 1];
-
-    if (! juce::File::isAbsolutePath (path))
-        return {};
-
-    const juce::File file (path);
-    return file.existsAsFile() ? file : juce::File();
-}
-
 juce::PopupMenu QoMainMenuHandler::buildPluginMenu (bool cornerResizerOn) const
 {
     juce::PopupMenu menu;

@@ -46,17 +46,13 @@ public:
 
     static juce::String getAboutText();
 
-    // The preset file of a preset-menu item id (1 .. number of listed files)
-    // when it still exists as a file; otherwise an empty File.
-    juce::File getPresetFile (int itemId) const;
-
     // The desktop actions used by every command; tests put a fake in place.
     QoPlatformActions& getPlatform() { return *platform; }
     void setPlatformActions (std::unique_ptr<QoPlatformActions> newPlatform);
 
-    juce::StringArray presetFiles;
+    // Addresses of the maker's home page, the manual page and the contact page;
+    // never shown, opened through the desktop actions.
     juce::HyperlinkButton webLinks[3];
-    juce::String presetWildcard { "*.zip" };
 
 protected:
     // Calls menuItemSelected for a chosen id above 0; 0 (dismissed) does nothing.

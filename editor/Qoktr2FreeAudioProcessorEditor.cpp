@@ -16,8 +16,31 @@ Qoktr2FreeAudioProcessorEditor::Qoktr2FreeAudioProcessorEditor (Qoktr2FreeAudioP
                                                                 QoRootScaleHandler& scaleHandler)
     : juce::AudioProcessorEditor (p),
       rootScaleHandler (scaleHandler),
-      audioProcessor (p)
+      audioProcessor (p),
+      presetFileHandler (p)
 {
+    // The preset code asks, chooses and shows menus through the desktop actions.
+    presetFileHandler.askOverwrite = [this] (const juce::String& question, juce::Component* associated,
+                                             std::function<void (bool)> answer)
+    {
+        getPlatform().showQuestionAsync ({}, question, "yes", "no", associated, std::move (answer));
+    };
+    presetFileHandler.chooseSaveFile = [this] (const juce::File& startFolder,
+                                               std::function<void (const juce::File&)> chosen)
+    {
+        getPlatform().launchFileChooser (presetFileHandler.saveAsChooser, "save preset as...", startFolder,
+                                         "*.qopreset; *.zip",
+                                         juce::FileBrowserComponent::saveMode
+                                             | juce::FileBrowserComponent::canSelectFiles
+                                             | juce::FileBrowserComponent::warnAboutOverwriting,
+                                         std::move (chosen));
+    };
+    presetFileHandler.showMenu = [this] (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                         std::function<void (int)> onResult)
+    {
+        getPlatform().showMenuAsync (menu, options, std::move (onResult));
+    };
+
     baseLook->makeDesktopDefault();
 
     baseLook->setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
@@ -66,7 +89,7 @@ Qoktr2FreeAudioProcessorEditor::~Qoktr2FreeAudioProcessorEditor()
 
     saveSettings();
 
-    saveAsChooser.reset();
+    presetFileHandler.saveAsChooser.reset();
     tooltipComponent.setLookAndFeel (nullptr);
     infoLabel.setLookAndFeel (nullptr);
     mainPanel.reset();
@@ -223,7 +246,7 @@ void Qoktr2FreeAudioProcessorEditor::menuItemSelected (int itemId)
     }
 
     if (itemId >= 0)
-        loadPresetFile (getPresetFile (itemId));
+        loadPresetFile (presetFileHandler.getPresetFile (itemId));
 }
 
 void Qoktr2FreeAudioProcessorEditor::resizeToScale (int itemId)
@@ -237,13 +260,6 @@ void Qoktr2FreeAudioProcessorEditor::initialiseAllParameters()
 {
     for (auto& block : audioProcessor.blockData)
         block.resetAllSnapshots();
-
-    // Bring the chainer back to snapshot 0 before the reset, so that recalling
-    // snapshot 0 cannot overwrite the chainer's freshly reset values.
-    const auto chainerSnapshotIndex = audioProcessor.parameterIds.indexOf ("bc_seqsnap");
-    if (chainerSnapshotIndex >= 0)
-        audioProcessor.setParameterByIndex (chainerSnapshotIndex,
-                                            audioProcessor.parameterTable.getDefault (chainerSnapshotIndex));
 
     audioProcessor.resetAllParameters();
     audioProcessor.setPresetName ("init*");
@@ -360,21 +376,38 @@ void Qoktr2FreeAudioProcessorEditor::undoOrRedo (bool redo)
 }
 
 //==============================================================================
-// Preset files: saving, loading and browsing are provided by the processor's
-// preset code; these are the editor's entry points to it.
-void Qoktr2FreeAudioProcessorEditor::savePreset (int)
+void Qoktr2FreeAudioProcessorEditor::savePreset (int mode)
 {
+    presetFileHandler.savePreset (mode, this);
 }
 
-void Qoktr2FreeAudioProcessorEditor::loadPresetFile (const juce::File&)
+void Qoktr2FreeAudioProcessorEditor::loadPresetFile (const juce::File& file)
 {
+    presetFileHandler.loadPresetFile (file);
     startTimer (presetLoadedTimer, 50);
 }
 
-void Qoktr2FreeAudioProcessorEditor::selectAdjacentPreset (int)
+void Qoktr2FreeAudioProcessorEditor::selectAdjacentPreset (int direction)
 {
+    const auto id = presetFileHandler.getAdjacentPresetIndex (direction == 1, audioProcessor.lastPresetFile,
+                                                              audioProcessor.presetFolder.toString());
+
+    if (id >= 1 && id <= presetFileHandler.presetFiles.size())
+        menuItemSelected (id);
 }
 
-void Qoktr2FreeAudioProcessorEditor::openPresetMenu (juce::Button*)
+void Qoktr2FreeAudioProcessorEditor::openPresetMenu (juce::Button* presetButton)
 {
+    const auto folder = audioProcessor.presetFolder.toString();
+
+    if (folder.isEmpty())
+        return;
+
+    presetFileHandler.showPresetMenu (getLocalBounds(), presetButton, folder, audioProcessor.lastPresetFile,
+                                      [this] (int id) { menuItemSelected (id); });
+
+    juce::Component::unfocusAllComponents();
+
+    if (presetButton != nullptr)
+        presetButton->setState (juce::Button::buttonNormal);
 }

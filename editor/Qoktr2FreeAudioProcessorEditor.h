@@ -9,6 +9,7 @@
 #include "editor/GuiColourPalette.h"
 #include "editor/TooltipComponent.h"
 #include "editor/QoKTR2_MainPanel.h"
+#include "core/QoPresetFiles.h"
 
 class Qoktr2FreeAudioProcessor;
 class QoRootScaleHandler;
@@ -50,7 +51,7 @@ public:
     juce::Value getBlockStepValue();
     juce::Value getChainerStepValue();
 
-    // Preset operations (the preset files live in the processor's core).
+    // Preset files: saving, loading, the preset menu, previous and next.
     void savePreset (int mode);
     void loadPresetFile (const juce::File& file);
     void selectAdjacentPreset (int direction);
@@ -84,7 +85,9 @@ public:
     TooltipComponent tooltipComponent;
     juce::Image headerImage;
     Qoktr2FreeAudioProcessor& audioProcessor;
-    std::unique_ptr<juce::FileChooser> saveAsChooser;
+
+    // The preset list of the last preset menu and the save-as chooser live here.
+    QoPresetFiles presetFileHandler;
 
 private:
     void initialiseAllParameters();
