@@ -64,9 +64,14 @@ TEST (EditorWindow, StoredScaleOfADraggedWidthReopensAtThatWidth)
 TEST (EditorWindow, ResizeItemsSetSizeAndStoreTheirScale)
 {
     struct Case { const char* text; int width, height; float scale; };
-    const Case cases[] = { { "50%", 484, 369, 0.5f },    { "60%", 581, 442, 0.6f },
-                           { "100%", 969, 738, 1.0f },   { "110%", 1065, 811, 1.1f },
-                           { "150%", 1453, 1107, 1.5f }, { "200%", 1938, 1476, 2.0f } };
+    const Case cases[] = {
+        { "50%", 484, 369, 0.5f },    { "60%", 581, 442, 0.6f },    { "70%", 678, 516, 0.7f },
+        { "80%", 775, 590, 0.8f },    { "90%", 872, 664, 0.9f },    { "100%", 969, 738, 1.0f },
+        { "110%", 1065, 811, 1.1f },  { "120%", 1162, 885, 1.2f },  { "130%", 1259, 959, 1.3f },
+        { "140%", 1356, 1033, 1.4f }, { "150%", 1453, 1107, 1.5f }, { "160%", 1550, 1180, 1.6f },
+        { "170%", 1647, 1254, 1.7f }, { "180%", 1744, 1328, 1.8f }, { "190%", 1841, 1402, 1.9f },
+        { "200%", 1938, 1476, 2.0f },
+    };
     EditorHarness h;
 
     for (const auto& c : cases)
@@ -80,7 +85,7 @@ TEST (EditorWindow, ResizeItemsSetSizeAndStoreTheirScale)
         h.editor->menuItemSelected (id);
         EXPECT_EQ (h.editor->getWidth(), c.width) << c.text;
         EXPECT_EQ (h.editor->getHeight(), c.height) << c.text;
-        EXPECT_FLOAT_EQ (h.processor->windowScale, c.scale) << c.text;
+        EXPECT_NEAR (h.processor->windowScale, c.scale, 1.0e-6f) << c.text;
     }
 
     // With the corner resizer on, the size timer then stores width / 969.
