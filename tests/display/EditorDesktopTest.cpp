@@ -48,6 +48,7 @@ namespace
             ASSERT_NE (editor, nullptr);
             editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
             editor->setVisible (true);
+            editor->toFront (true);
             pump (100);
         }
 
