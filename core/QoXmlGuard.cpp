@@ -98,5 +98,36 @@ std::unique_ptr<juce::XmlElement> QoXmlGuard::parse (const juce::String& text)
         return {};
 
     juce::XmlDocument document (text);
-    return document.getDocumentElement (false);
+    auto root = document.getDocumentElement (false);
+
+    if (root == nullptr || ! rootIsClosed (text, *root))
+        return {};
+
+    return root;
+}
+
+bool QoXmlGuard::rootIsClosed (const juce::String& text, const juce::XmlElement& root)
+{
+    // The parser takes text that simply stops (such as "<QOKTR2FREE") as a
+    // complete element, so the document must end with the root's own end:
+    // its closing tag, or "/>" when the root is a single empty tag.
+    const auto trimmed = text.trimEnd();
+    if (! trimmed.endsWithChar ('>'))
+        return false;
+
+    const int lastTagStart = trimmed.lastIndexOfChar ('<');
+    if (lastTagStart < 0)
+        return false;
+
+    const auto lastTag = trimmed.substring (lastTagStart);
+    const auto& name = root.getTagName();
+
+    if (lastTag.startsWith ("</"))
+        return lastTag.substring (2).dropLastCharacters (1).trim() == name;
+
+    if (! lastTag.endsWith ("/>") || root.getNumChildElements() > 0 || lastTagStart != trimmed.indexOf ("<" + name))
+        return false;
+
+    const auto afterName = lastTag.substring (1 + name.length());
+    return afterName.startsWithChar ('/') || juce::CharacterFunctions::isWhitespace (afterName[0]);
 }

@@ -7,6 +7,7 @@
 // exhaust memory or recurse without bound is refused before it is parsed:
 // a document type declaration or entity definition anywhere, more than
 // maxTextBytes of UTF-8, or elements nested deeper than maxNestingDepth.
+// Text that ends before its root element is closed is refused as well.
 class QoXmlGuard
 {
 public:
@@ -22,4 +23,5 @@ public:
 
 private:
     static bool nestingWithinLimit (const juce::String& text);
+    static bool rootIsClosed (const juce::String& text, const juce::XmlElement& root);
 };

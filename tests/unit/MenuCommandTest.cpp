@@ -141,7 +141,7 @@ TEST (MenuCommands, PasteRestoresAValidStateAndIgnoresGarbage)
     EXPECT_FLOAT_EQ (p.getParameterValue (swing), 1.5f);
     EXPECT_EQ (h.editor->getTimerInterval (Qoktr2FreeAudioProcessorEditor::scaleNamesTimer), 50);
 
-    const juce::String garbage[] = { "", "not xml at all", "<QOKTR2FREE a=\"1\"><X", "<OTHER global_swg=\"0.0\"/>",
+    const juce::String garbage[] = { "", "not xml at all", "<QOKTR2FREE", "<QOKTR2FREE a=\"1\"><X", "<OTHER global_swg=\"0.0\"/>",
                                      copied.substring (0, copied.length() / 2) };
     for (const auto& text : garbage)
     {

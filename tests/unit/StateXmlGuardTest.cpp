@@ -31,6 +31,14 @@ TEST (StateXmlGuard, AcceptsOrdinaryDocumentsAndRefusesDangerousOnes)
         { "nested to the limit", nested (QoXmlGuard::maxNestingDepth), true },
         { "not xml", "hello, world", false },
         { "truncated", "<QOKTR2FREE a=\"1\"><seqblk1>", false },
+        { "cut after the root's name", "<QOKTR2FREE", false },
+        { "cut inside the root's tag", "<QOKTR2FREE a=\"1\" b=\"2\"", false },
+        { "cut inside the closing tag", "<QOKTR2FREE a=\"1\"><seqblk1/></QOKTR2FR", false },
+        { "cut after a child", "<QOKTR2FREE a=\"1\"><seqblk1/>", false },
+        { "closed by another name", "<QOKTR2FREE a=\"1\"><seqblk1/></QOKTR2FREEX>", false },
+        { "single empty root tag", "<QOKTR2FREE a=\"1\"/>", true },
+        { "empty root tag with trailing blanks", "<QOKTR2FREE a=\"1\" />\n\n", true },
+        { "closing tag with inner blank", "<QOKTR2FREE a=\"1\"><x/></QOKTR2FREE >", true },
         { "empty", "", false },
     };
 
