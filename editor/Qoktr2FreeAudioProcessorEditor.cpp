@@ -1,4 +1,5 @@
 #include "editor/Qoktr2FreeAudioProcessorEditor.h"
+#include "core/PatternCopyMenus.h"
 #include "core/Qoktr2FreeAudioProcessor.h"
 
 namespace
@@ -410,4 +411,28 @@ void Qoktr2FreeAudioProcessorEditor::openPresetMenu (juce::Button* presetButton)
 
     if (presetButton != nullptr)
         presetButton->setState (juce::Button::buttonNormal);
+}
+
+void Qoktr2FreeAudioProcessorEditor::showCopyChainerPatternMenu (int sourceSnapshot, juce::Component* clickedButton)
+{
+    juce::Component::SafePointer<Qoktr2FreeAudioProcessorEditor> safeThis (this);
+    getPlatform().showMenuAsync (PatternCopyMenus::buildCopyChainerPatternMenu (sourceSnapshot),
+                                 PatternCopyMenus::menuOptions (getWidth(), clickedButton),
+                                 [safeThis, sourceSnapshot] (int result)
+                                 {
+                                     if (safeThis != nullptr)
+                                         PatternCopyMenus::applyChainerChoice (safeThis->audioProcessor, sourceSnapshot, result);
+                                 });
+}
+
+void Qoktr2FreeAudioProcessorEditor::showCopyBlockPatternMenu (int sourceBlock, int sourceSnapshot, juce::Component* clickedButton)
+{
+    juce::Component::SafePointer<Qoktr2FreeAudioProcessorEditor> safeThis (this);
+    getPlatform().showMenuAsync (PatternCopyMenus::buildCopyBlockPatternMenu (sourceSnapshot),
+                                 PatternCopyMenus::menuOptions (getWidth(), clickedButton),
+                                 [safeThis, sourceBlock, sourceSnapshot] (int result)
+                                 {
+                                     if (safeThis != nullptr)
+                                         PatternCopyMenus::applyBlockChoice (safeThis->audioProcessor, sourceBlock, sourceSnapshot, result);
+                                 });
 }

@@ -64,6 +64,10 @@ public:
     void randomiseStepRow (int block, int rowKind, bool clear);
     void undoOrRedo (bool redo);
 
+    // Right click on a snapshot button: copy that pattern onto another snapshot.
+    void showCopyChainerPatternMenu (int sourceSnapshot, juce::Component* clickedButton);
+    void showCopyBlockPatternMenu (int sourceBlock, int sourceSnapshot, juce::Component* clickedButton);
+
     juce::SharedResourcePointer<QoCLAF_Base> baseLook;
     juce::SharedResourcePointer<QoCLAF_InfoSvgLabel> infoLook;
     juce::SharedResourcePointer<QoCLAF_TooltipLabel> tooltipLook;

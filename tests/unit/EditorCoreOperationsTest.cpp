@@ -106,3 +106,51 @@ TEST (EditorCoreOperations, UndoOrRedoFollowsTheHistory)
     h.editor->undoOrRedo (true);
     EXPECT_EQ (allValues (p), cleared);
 }
+
+TEST (EditorCoreOperations, PatternCopyMenusShowAtTheirSizeAndCopyTheChoice)
+{
+    EditorHarness h;
+    auto& p = *h.processor;
+    const int snapParam = p.parameterIds.indexOf ("blk3_snap");
+    const int pitch1 = p.parameterIds.indexOf ("blk3_pitch_stp1");
+    juce::TextButton clicked;
+
+    // Block 3, snapshot 0 gets a pitch; copy it onto block 3, snapshot 4.
+    p.setParameterByIndex (pitch1, 9.0f);
+    h.editor->showCopyBlockPatternMenu (2, 0, &clicked);
+    ASSERT_EQ (h.platform->menus.size(), 1u);
+    const auto& blockMenu = h.platform->menus.back();
+    EXPECT_EQ (blockMenu.options.getMinimumWidth(), 96);
+    EXPECT_EQ (blockMenu.options.getStandardItemHeight(), 19);
+    EXPECT_EQ (blockMenu.options.getMaximumNumColumns(), 8);
+    EXPECT_EQ (blockMenu.options.getTargetComponent(), &clicked);
+
+    blockMenu.onResult (0);  // dismissed: nothing copied
+    p.setParameterByIndex (snapParam, 4.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (pitch1), 0.0f);
+    p.setParameterByIndex (snapParam, 0.0f);
+
+    blockMenu.onResult (20 + 5);  // Block3 / Pattern 5
+    p.setParameterByIndex (snapParam, 4.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (pitch1), 9.0f);
+
+    // The chainer's menu copies snapshot 0's step blocks onto snapshot 2.
+    const int chainerSnap = p.parameterIds.indexOf ("bc_seqsnap");
+    const int step1 = p.parameterIds.indexOf ("bc_stpblk1");
+    p.setParameterByIndex (step1, 9.0f);
+    h.editor->showCopyChainerPatternMenu (0, &clicked);
+    ASSERT_EQ (h.platform->menus.size(), 2u);
+    h.platform->menus.back().onResult (3);  // Pattern 3
+    p.setParameterByIndex (chainerSnap, 2.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (step1), 9.0f);
+    p.setParameterByIndex (step1, 5.0f);
+
+    // A choice that arrives after the editor closed does nothing (it would
+    // copy snapshot 2's 5 onto snapshot 0's 9).
+    h.editor->showCopyChainerPatternMenu (2, nullptr);
+    auto late = h.platform->menus.back().onResult;
+    h.close();
+    late (1);
+    p.setParameterByIndex (chainerSnap, 0.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (step1), 9.0f);
+}
