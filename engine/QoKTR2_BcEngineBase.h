@@ -1,54 +1,8 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
-#include <juce_dsp/juce_dsp.h>
-#include <array>
-#include <random>
-#include <vector>
-#include "engine/SeedableRandom.h"
+#include "engine/QoStepOrderBase.h"
 
-// Base of the chainer clock: the clock's common fields, the step-order tables
-// for lengths 1..64 and the mapping from a clock position to a step by
-// running direction.
-class QoKTR2_BcEngineBase
+// Base of the chainer clock: step orders for lengths 1..64.
+class QoKTR2_BcEngineBase : public QoStepOrderBase<64, 64>
 {
-public:
-    static constexpr int maxLength = 64;
-    static constexpr int orderSize = 64;
-
-    QoKTR2_BcEngineBase();
-    virtual ~QoKTR2_BcEngineBase();
-
-    virtual void setTempo (float newBpm) = 0;
-    virtual void prepare (const juce::dsp::ProcessSpec&) {}
-    virtual int queryState() { return 0; }
-    virtual void idle() {}
-    virtual juce::Value getStepPositionValue() { return juce::Value (positionValue); }
-    virtual void reset() {}
-    virtual void shuffleStepOrder (int count);
-    virtual void syncToPosition (double) {}
-    virtual int computeStepIndex (int position, int mode, int offset, int length, int cycle, const int* values);
-    virtual int randomWalkStep (int position, int count, int& walkIndex);
-
-    // Fixes the seeds of the direction and shuffle random sources.
-    void setFixedSeed (int64_t seed);
-
-    double sampleRate = 1000.0;
-    double inverseSampleRate = 0.001;
-    double samplesPerBeat = 0.0;
-    double bpm = 10.0;
-    int currentPosition = -1;
-    int cycleCount = 0;
-    bool reshufflePending = true;
-    juce::Value positionValue;
-    SeedableRandom random;
-    std::array<int, 256> stepValues {};
-    std::vector<std::vector<int>> pingPongTable;
-    std::vector<std::vector<int>> pingPongEndsTable;
-    std::array<int, orderSize> stepOrder {};
-    std::array<int, orderSize> identityOrder {};
-
-private:
-    SeedableRandom shuffleSeedSource;
-    std::array<int, orderSize> shuffleScratch {};
 };
