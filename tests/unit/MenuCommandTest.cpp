@@ -191,6 +191,57 @@ TEST (MenuCommands, InitializeResetsValuesSnapshotsAndName)
     EXPECT_NEAR ((double) p.valueTreeState->state.getChildWithName ("uistate").getProperty ("rndrange1"), 0.3, 1.0e-6);
 }
 
+TEST (MenuCommands, InitializeResetsEveryStoredPatternOfEveryBlock)
+{
+    EditorHarness h;
+    auto& p = *h.processor;
+    const auto blockSnap = parameterIndex (p, "blk1_snap");
+    const auto blockPitch = parameterIndex (p, "blk1_pitch_stp1");
+    ASSERT_TRUE (blockSnap >= 0 && blockPitch >= 0);
+
+    // Stored patterns that differ from the defaults in every snapshot of all
+    // 8 blocks, and block 1 left on snapshot 4 through its parameters.
+    for (auto& block : p.blockData)
+    {
+        for (auto& snap : block.snapshots)
+        {
+            snap.size = 6;
+            snap.direction = 2;
+            snap.pitch[2] = 9;
+            snap.tie[5] = true;
+            snap.velocity[1] = 0.2f;
+        }
+    }
+    p.setParameterByIndex (blockSnap, 4.0f);
+    p.setParameterByIndex (blockPitch, 5.0f);
+
+    h.editor->menuItemSelected (QoMainMenuHandler::cmdInitialize);
+
+    const Qoktr2FreeAudioProcessor fresh;
+    for (size_t b = 0; b < p.blockData.size(); ++b)
+    {
+        EXPECT_EQ (p.blockData[b].currentSnapshot.load(), 0) << "block " << b;
+        for (size_t s = 0; s < (size_t) BlockData::numSnapshots; ++s)
+        {
+            const auto& got = p.blockData[b].snapshots[s];
+            const auto& want = fresh.blockData[b].snapshots[s];
+            EXPECT_EQ (got.size.load(), want.size.load()) << "block " << b << " snapshot " << s;
+            EXPECT_EQ (got.direction.load(), want.direction.load()) << "block " << b << " snapshot " << s;
+            for (size_t i = 0; i < (size_t) BlockSnapshot::numSteps; ++i)
+            {
+                EXPECT_EQ (got.pitch[i].load(), want.pitch[i].load()) << "block " << b << " snapshot " << s;
+                EXPECT_EQ (got.tie[i].load(), want.tie[i].load()) << "block " << b << " snapshot " << s;
+                EXPECT_EQ (got.velocity[i].load(), want.velocity[i].load()) << "block " << b << " snapshot " << s;
+            }
+        }
+    }
+
+    // Recalling another snapshot afterwards brings back defaults, not the old pattern.
+    p.setParameterByIndex (blockSnap, 4.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (blockPitch), p.parameterTable.getDefault (blockPitch));
+    EXPECT_FLOAT_EQ (p.getParameterValue (parameterIndex (p, "blk1_pitch_stp3")), 0.0f);
+}
+
 TEST (MenuCommands, SetPresetFolderLetsTheUserChoose)
 {
     EditorHarness h;
