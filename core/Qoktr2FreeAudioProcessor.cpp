@@ -7,6 +7,7 @@ Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
     processSpec = { 1000.0, 10, 2 };
     transposeEvents.reserve (256);
     engineMidiOut.ensureSize (4096);
+    bypassNoteOffs.ensureSize (4096);
 
     engine = std::make_unique<QoKTR2_MainEngine> (&chainerData, blockData.data(), &globalPlaySettings,
                                                   &chainerStepValue, &blockStepValue, &midiTriggerSettings);
@@ -106,13 +107,19 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     // first sample, and notes generated while bypassed are never sent, so no
     // note is left hanging. Transposition events wait in transposeEvents for
     // the next unbypassed block.
+    // The note-offs join the host's MIDI only after the engine has read it,
+    // so the engine never takes its own note-offs for incoming notes.
     const int numSamples = buffer.getNumSamples();
+    bypassNoteOffs.clear();
     if (numSamples > 0)
-        engine->endAllNotes (midiMessages, 0);
+        engine->endAllNotes (bypassNoteOffs, 0);
 
     runEngine (midiMessages, numSamples);
     engineMidiOut.clear();
     engine->forgetAllNotes();
+
+    if (! bypassNoteOffs.isEmpty())
+        midiMessages.addEvents (bypassNoteOffs, 0, -1, 0);
 }
 
 void Qoktr2FreeAudioProcessor::queueTransposeEvents()

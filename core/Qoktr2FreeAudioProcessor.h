@@ -110,6 +110,7 @@ private:
     void queueTransposeEvents();
 
     juce::MidiBuffer engineMidiOut;
+    juce::MidiBuffer bypassNoteOffs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Qoktr2FreeAudioProcessor)
 };

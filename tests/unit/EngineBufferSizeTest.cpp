@@ -144,3 +144,17 @@ TEST (EngineBufferSize, AGrowingBufferKeepsTheClocks)
     EXPECT_EQ (b, a);
     EXPECT_EQ (r.processor.processSpec.maximumBlockSize, 4096u);
 }
+
+TEST (EngineBufferSize, APrepareFromTheHostRestartsTheBlockAtOnce)
+{
+    EngineRenderer r (44100.0, 512);
+    r.play();
+    r.renderBlocks (12);
+    const auto before = r.noteOns().size();
+    ASSERT_EQ (before, 2u);
+
+    r.processor.prepareToPlay (44100.0, 512);
+    r.renderBlock();
+    ASSERT_EQ (r.noteOns().size(), before + 1);
+    EXPECT_EQ (r.noteOns().back().offset, 0) << "the chainer and the playing block restart";
+}

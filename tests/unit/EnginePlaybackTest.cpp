@@ -491,6 +491,7 @@ TEST (EnginePlayback, StartSyncForTheCubaseFamily)
     struct Case { const char* what; double from; long long firstNote; };
     const Case cases[] = {
         { "waits for the next beat", 4.3, 15435 },
+        { "beat late in its buffer", 4.75, 5512 },
         { "starts at once below one", 0.4, 0 },
         { "pre-roll waits for zero", -1.0, 22050 },
         { "on a beat starts at once", 5.0, 0 },
@@ -560,4 +561,37 @@ TEST (EnginePlayback, NoPlayHeadOrStoppedHostStillAppliesTransposition)
     EXPECT_TRUE (r.noteOns().empty());
     EXPECT_EQ (r.processor.globalPlaySettings.transposition.load(), 10);
     EXPECT_EQ (r.published.back().blockStep, -10);
+}
+
+TEST (EnginePlayback, ProbabilityZeroNeverPlaysEvenOnADrawOfZero)
+{
+    // With this seed the first draw of a juce::Random is exactly 0.0.
+    constexpr int64_t firstDrawIsZero = 107048004364969LL;
+    struct Case { float probability; size_t notes; };
+    for (const auto& c : { Case { 0.0f, 0 }, Case { 1.0e-6f, 1 } })
+    {
+        EngineRenderer r;
+        r.processor.blockData[0].snapshots[0].probability[0].store (c.probability);
+        r.processor.engine->blocks[0]->random.setFixedSeed (firstDrawIsZero);
+        r.play();
+        r.renderBlock();
+        EXPECT_EQ (r.noteOns().size(), c.notes) << "probability " << c.probability;
+    }
+}
+
+TEST (EnginePlayback, ShuffledChainerDrawsANewOrderAtEachCycle)
+{
+    EngineRenderer r (44100.0, 441);
+    r.setParameter ("bc_seqdir", 5);
+    r.setParameter ("bc_seqsize", 7);
+    r.play (48.0);
+    const auto steps = chainerStepsPerQuarter (r, 32);     // quarter notes 48 to 79
+    auto pass = [&steps] (int from) { return std::vector<int> (steps.begin() + from, steps.begin() + from + 8); };
+
+    EXPECT_EQ (pass (0), pass (8)) << "one order within a cycle";
+    EXPECT_EQ (pass (16), pass (24));
+    EXPECT_NE (pass (8), pass (16)) << "a new order from chainer position 64 on";
+    auto sorted = pass (16);
+    std::sort (sorted.begin(), sorted.end());
+    EXPECT_EQ (sorted, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7 }));
 }

@@ -138,3 +138,100 @@ TEST (EngineProcessor, DataOutsideItsRangesIsClampedOrPlaysNothing)
         EXPECT_FALSE (r.noteOns().empty()) << c.what << ": the other blocks still play";
     }
 }
+
+TEST (EngineProcessor, DataOutsideItsRangesPlaysLikeTheNearestValidValue)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    using Change = std::function<void (Qoktr2FreeAudioProcessor&)>;
+    auto block = [] (Qoktr2FreeAudioProcessor& p) -> BlockSnapshot& { return p.blockData[0].snapshots[0]; };
+    auto chain = [] (Qoktr2FreeAudioProcessor& p) -> ChainerSnapshot& { return p.chainerData.snapshots[0]; };
+
+    struct Case
+    {
+        const char* what;
+        Change corrupt;
+        Change nearest;
+    };
+    const Case cases[] = {
+        { "pitch above", [&] (auto& p) { block (p).pitch[0].store (400); }, [&] (auto& p) { block (p).pitch[0].store (11); } },
+        { "pitch below", [&] (auto& p) { block (p).pitch[1].store (-7); }, [&] (auto& p) { block (p).pitch[1].store (0); } },
+        { "octave below", [&] (auto& p) { block (p).octave[0].store (-9); }, [&] (auto& p) { block (p).octave[0].store (0); } },
+        { "octave above", [&] (auto& p) { block (p).octave[0].store (99); }, [&] (auto& p) { block (p).octave[0].store (4); } },
+        { "size above", [&] (auto& p) { block (p).size.store (99); }, [&] (auto& p) { block (p).size.store (7); } },
+        { "size below", [&] (auto& p) { block (p).size.store (-5); }, [&] (auto& p) { block (p).size.store (0); } },
+        { "multiplier above", [&] (auto& p) { block (p).clockMultiplier.store (12); }, [&] (auto& p) { block (p).clockMultiplier.store (3); } },
+        { "multiplier below", [&] (auto& p) { block (p).clockMultiplier.store (-7); }, [&] (auto& p) { block (p).clockMultiplier.store (0); } },
+        { "direction", [&] (auto& p) { block (p).direction.store (42); }, [&] (auto& p) { block (p).direction.store (3); } },
+        { "velocity NaN", [&] (auto& p) { block (p).velocity[0].store (nan); }, [&] (auto& p) { block (p).velocity[0].store (0.0f); } },
+        { "gate infinite", [&] (auto& p) { block (p).gate[0].store (inf); }, [&] (auto& p) { block (p).gate[0].store (0.0f); } },
+        { "probability NaN", [&] (auto& p) { block (p).probability[0].store (nan); }, [&] (auto& p) { block (p).probability[0].store (0.0f); } },
+        { "shift NaN", [&] (auto& p) { block (p).shift[1].store (nan); }, [&] (auto& p) { block (p).shift[1].store (0.0f); } },
+        { "swing NaN", [nan] (auto& p) { p.globalPlaySettings.swing.store (nan); }, [] (auto& p) { p.globalPlaySettings.swing.store (0.0f); } },
+        { "global octave", [] (auto& p) { p.globalPlaySettings.globalOctave.store (1000); }, [] (auto& p) { p.globalPlaySettings.globalOctave.store (4); } },
+        { "transposition", [] (auto& p) { p.globalPlaySettings.transposition.store (-400); }, [] (auto& p) { p.globalPlaySettings.transposition.store (0); } },
+        { "chainer speed", [&] (auto& p) { chain (p).speed.store (77); }, [&] (auto& p) { chain (p).speed.store (2); } },
+        { "chainer size", [&] (auto& p) { chain (p).size.store (-4); }, [&] (auto& p) { chain (p).size.store (0); } },
+        { "chainer direction", [&] (auto& p) { chain (p).direction.store (9); }, [&] (auto& p) { chain (p).direction.store (5); } },
+    };
+
+    auto render = [] (const Change& change)
+    {
+        EngineRenderer r;
+        change (r.processor);
+        r.play();
+        r.renderSamples (3 * 22050 + 512);
+        return r.events;
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto expected = render (c.nearest);
+        ASSERT_FALSE (expected.empty()) << c.what;
+        EXPECT_EQ (render (c.corrupt), expected) << c.what;
+    }
+}
+
+TEST (EngineProcessor, TransposeEventsReachTimerFiveThroughTheMessageThread)
+{
+    EngineRenderer r;
+    r.setParameter ("transp_miditp", 1);
+    r.processor.stopTimer (5);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), 3);
+    r.processor.processBlock (buffer, midi);
+    EXPECT_FALSE (r.processor.isTimerRunning (5)) << "the audio thread starts no timer";
+    EXPECT_EQ (r.processor.transposeQueueFifo.getNumReady(), 1);
+
+    r.processor.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
+    EXPECT_TRUE (r.processor.isTimerRunning (5));
+    r.processor.timerCallback (5);
+    EXPECT_FALSE (r.processor.isTimerRunning (5));
+    EXPECT_FLOAT_EQ (r.processor.getParameterValue (247), 7.0f);
+}
+
+TEST (EngineProcessor, BypassNoteOffsAreNotReadAsIncomingMidi)
+{
+    // Block 1 plays note 48, the MIDI trigger's note, while the trigger is
+    // held in mode 1: ending that note at a bypass must not stop the trigger.
+    EngineRenderer r;
+    r.setParameter ("mtrig_onoff", 1);
+    r.setParameter ("mtrig_mode", 1);
+    for (int s = 1; s <= 8; ++s)
+        r.setParameter ("blk1_oct_stp" + juce::String (s), 1);
+    r.play();
+
+    juce::MidiBuffer held;
+    held.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+    r.renderBlock (held);
+    ASSERT_EQ (r.noteOns().size(), 1u);
+    ASSERT_EQ (r.noteOns()[0].note, 48);
+
+    r.renderBlock ({}, -1, true);
+    ASSERT_EQ (r.noteOffs().size(), 1u) << "the sounding note ends at the bypass";
+
+    r.renderBlocks (20);
+    EXPECT_GT (r.noteOns().size(), 1u) << "the held trigger keeps the blocks running";
+}
