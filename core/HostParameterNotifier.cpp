@@ -19,6 +19,11 @@ void HostParameterNotifier::notifyLater (uint32_t groupMask)
     triggerAsyncUpdate();
 }
 
+void HostParameterNotifier::rememberForLater (uint32_t groupMask) noexcept
+{
+    pending.fetch_or (groupMask, std::memory_order_relaxed);
+}
+
 void HostParameterNotifier::deliverNow()
 {
     cancelPendingUpdate();

@@ -26,6 +26,11 @@ public:
 
     // Any thread: remembers the groups and asks for a message-thread callback.
     void notifyLater (uint32_t groupMask);
+    // Audio thread: only remembers the groups (posting a message would lock
+    // and allocate); the message thread delivers them with deliverNow.
+    void rememberForLater (uint32_t groupMask) noexcept;
+    // True while a message-thread callback has been asked for.
+    bool isCallbackRequested() const noexcept { return isUpdatePending(); }
     bool isPending() const noexcept { return pending.load (std::memory_order_relaxed) != 0; }
     // Message thread: delivers what is pending now.
     void deliverNow();

@@ -61,6 +61,20 @@ void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     // starts timer 5 when transposition events are waiting.
     if (! isTimerRunning (audioPollTimerId))
         startTimer (audioPollTimerId, audioPollIntervalMs);
+    audioPrepared.store (true, std::memory_order_relaxed);
+}
+
+bool Qoktr2FreeAudioProcessor::isMessageThread() noexcept
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
+}
+
+bool Qoktr2FreeAudioProcessor::mustDeferToMessageThread() const noexcept
+{
+    // Before the first prepareToPlay no audio thread runs, and the poll timer
+    // that would pick the flags up is not running yet.
+    return audioPrepared.load (std::memory_order_relaxed) && ! isMessageThread();
 }
 
 void Qoktr2FreeAudioProcessor::runEngine (juce::MidiBuffer& midiIn, int numSamples)
@@ -184,7 +198,12 @@ void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String& parameterID
 
 void Qoktr2FreeAudioProcessor::parameterChangesRouted()
 {
-    if (! restoringState && initialised)
+    if (restoringState || ! initialised)
+        return;
+
+    if (mustDeferToMessageThread())
+        presetModifiedPending.store (true, std::memory_order_relaxed);
+    else
         startTimer (2, 300);
 }
 
@@ -197,7 +216,10 @@ void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, flo
         if (id == "bc_seqsnap" && mayRecallSnapshots())
         {
             loadChainerSnapshotParameters (chainerData.currentSnapshot.load (relaxed), chainerData);
-            hostNotifier.notifyLater (HostParameterNotifier::chainerGroup);
+            if (mustDeferToMessageThread())
+                hostNotifier.rememberForLater (HostParameterNotifier::chainerGroup);
+            else
+                hostNotifier.notifyLater (HostParameterNotifier::chainerGroup);
         }
         return;
     }
@@ -211,7 +233,10 @@ void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, flo
         if (b < (int) blockSnapIndex.size() && id == parameterIds[blockSnapIndex[(size_t) b]] && mayRecallSnapshots())
         {
             loadBlockSnapshotParameters (b, block.currentSnapshot.load (relaxed), block);
-            hostNotifier.notifyLater (HostParameterNotifier::blockGroup (b));
+            if (mustDeferToMessageThread())
+                hostNotifier.rememberForLater (HostParameterNotifier::blockGroup (b));
+            else
+                hostNotifier.notifyLater (HostParameterNotifier::blockGroup (b));
         }
         return;
     }
@@ -298,6 +323,10 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
     else if (timerID == audioPollTimerId)
     {
         engine->publishStepValues();
+        if (presetModifiedPending.exchange (false, std::memory_order_relaxed))
+            startTimer (2, 300);
+        if (hostNotifier.isPending())
+            hostNotifier.deliverNow();
         if (transposeQueueFifo.getNumReady() > 0 && ! isTimerRunning (5))
             startTimer (5, 1);
     }

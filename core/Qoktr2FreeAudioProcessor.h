@@ -101,6 +101,16 @@ public:
     static constexpr int audioPollTimerId = 6;
     static constexpr int audioPollIntervalMs = 15;
 
+    // Parameter changes arrive on the audio thread too (host automation).
+    // There no timer is started and no message posted, which would lock or
+    // allocate: the change only raises these flags, and the poll timer starts
+    // timer 2 and announces recalled snapshots on the message thread.
+    std::atomic<bool> audioPrepared { false };
+    std::atomic<bool> presetModifiedPending { false };
+    // Lock-free (unlike JUCE's own check, which takes a mutex).
+    static bool isMessageThread() noexcept;
+    bool mustDeferToMessageThread() const noexcept;
+
     // Declared last: destroyed first, so no pending interface-state update
     // outlives the data it writes.
     QoPluginState pluginState { *this };

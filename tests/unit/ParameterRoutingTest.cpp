@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <map>
+#include <thread>
 #include "core/Qoktr2FreeAudioProcessor.h"
 
 namespace
@@ -524,4 +526,69 @@ TEST (InterfaceState, DefaultsAndSetters)
     EXPECT_TRUE (ui["scalelock"].isDouble());
     p.setScaleLock (false);
     EXPECT_DOUBLE_EQ ((double) ui["scalelock"], 0.0);
+}
+
+TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMessageThread)
+{
+    // Host automation arrives on the audio thread. Starting a timer or
+    // posting a message there would lock and allocate; the change is routed
+    // at once and the poll timer catches up on the message thread.
+    struct Case
+    {
+        const char* id;
+        float value;
+        int recalledIndex;  // -1: no recall
+        float recalledValue;
+    };
+    const Case cases[] = {
+        { "blk1_pitch_stp2", 3.0f, -1, 0.0f },
+        { "blk2_snap", 4.0f, 80, 9.0f },
+        { "bc_seqsnap", 2.0f, 253, 8.0f },
+        { "blk1_lock_stp1", 1.0f, -1, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        Qoktr2FreeAudioProcessor p;
+        p.blockData[1].snapshots[4].pitch[0] = 9;
+        p.chainerData.snapshots[2].stepBlock[1] = 8;
+        p.prepareToPlay (44100.0, 256);
+
+        HostSpy spy;
+        p.addListener (&spy);
+        std::thread audio ([&] { set (p, c.id, c.value); });
+        audio.join();
+
+        EXPECT_FLOAT_EQ (get (p, c.id), c.value) << c.id;
+        if (c.recalledIndex >= 0)
+        {
+            EXPECT_FLOAT_EQ (p.getParameterValue (c.recalledIndex), c.recalledValue) << c.id;
+        }
+        EXPECT_FALSE (p.isTimerRunning (2)) << c.id;
+        EXPECT_FALSE (p.hostNotifier.isCallbackRequested()) << c.id;
+
+        spy.counts.clear();
+        p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
+        EXPECT_TRUE (p.isTimerRunning (2)) << c.id;
+        EXPECT_FALSE (p.hostNotifier.isPending()) << c.id;
+        EXPECT_EQ (spy.counts.size(), c.recalledIndex >= 0 ? 67u : 0u) << c.id;
+        if (c.recalledIndex >= 0)
+        {
+            EXPECT_EQ (spy.counts.count (c.recalledIndex), 1u) << c.id;
+        }
+        p.removeListener (&spy);
+
+        // A restore right after such a change does not let it mark the restored preset.
+        std::thread again ([&] { set (p, "blk3_pitch_stp8", 5.0f); });
+        again.join();
+        ASSERT_TRUE (p.restoreState (p.createStateXml().get(), false));
+        p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
+        EXPECT_FALSE (p.isTimerRunning (2)) << c.id;
+    }
+
+    // On the message thread the timer starts at once, prepared or not.
+    Qoktr2FreeAudioProcessor p;
+    p.prepareToPlay (44100.0, 256);
+    set (p, "blk1_pitch_stp2", 3.0f);
+    EXPECT_TRUE (p.isTimerRunning (2));
 }
