@@ -102,10 +102,10 @@ void QoWendel::advanceClock (int speed, int direction, int length, const Chainer
         const bool boundary = absolute != currentPosition && ! forced;
         currentPosition = absolute;
 
+        // A new 64-step cycle, or a jump (a loop that wraps inside this
+        // buffer or at its start), draws a new shuffled order.
         const int cycle = absolute / 64;
-        if (cycleCount >= 0 && cycle != cycleCount)
-            shuffleStepOrder (length);
-        else if (wraps)
+        if ((cycleCount >= 0 && cycle != cycleCount) || forced)
             shuffleStepOrder (length);
         cycleCount = cycle;
 

@@ -595,3 +595,29 @@ TEST (EnginePlayback, ShuffledChainerDrawsANewOrderAtEachCycle)
     std::sort (sorted.begin(), sorted.end());
     EXPECT_EQ (sorted, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7 }));
 }
+
+TEST (EnginePlayback, ShuffledChainerDrawsANewOrderAtEveryLoopJump)
+{
+    // The loop end falls on a buffer boundary with 441 samples and inside a
+    // buffer with 512: both draw a new order at the jump.
+    for (int blockSize : { 441, 512 })
+    {
+        EngineRenderer r (44100.0, blockSize);
+        r.setParameter ("bc_seqdir", 5);
+        r.setLoop (0.0, 8.0);
+        r.play (0.0);
+        r.renderSamples (22050LL * 16 + 1000);
+
+        auto stepAtQuarter = [&r, blockSize] (int q)
+        { return r.published[(size_t) (((long long) q * 22050 + 100) / blockSize)].chainerStep; };
+        std::vector<int> first, second;
+        for (int q = 0; q < 8; ++q)
+        {
+            first.push_back (stepAtQuarter (q));
+            second.push_back (stepAtQuarter (q + 8));
+        }
+        EXPECT_NE (first, second) << blockSize;
+        std::sort (second.begin(), second.end());
+        EXPECT_EQ (second, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7 })) << blockSize;
+    }
+}
