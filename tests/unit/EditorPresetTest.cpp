@@ -11,7 +11,7 @@ namespace
     protected:
         void SetUp() override
         {
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+            folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                          .getNonexistentChildFile ("qo-editor-presets", {}, false);
             ASSERT_TRUE (folder.createDirectory());
             h.processor->presetFolder = folder.getFullPathName();

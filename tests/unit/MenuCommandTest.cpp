@@ -30,7 +30,7 @@ namespace
 
     juce::File makeTempFolder (const juce::String& name)
     {
-        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+        auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                           .getChildFile ("qo-menu-test-" + juce::String::toHexString (juce::Random().nextInt64()))
                           .getChildFile (name);
         folder.createDirectory();

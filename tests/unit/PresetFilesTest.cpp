@@ -12,7 +12,7 @@ class PresetFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                      .getNonexistentChildFile ("qo-presets", {}, false);
         ASSERT_TRUE (folder.createDirectory());
         processor.presetFolder = folder.getFullPathName();

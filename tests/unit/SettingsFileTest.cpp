@@ -241,7 +241,7 @@ TEST_F (SettingsFile, ChoosingAPresetFolderStoresAndSavesItCancellingChangesNoth
     EXPECT_EQ (s.presetFolder.toString(), original);
     EXPECT_FALSE (settingsFile().exists()) << "a cancelled chooser writes nothing";
 
-    answer = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("chosen presets");
+    answer = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("chosen presets");
     s.choosePresetFolder();
     EXPECT_EQ (s.presetFolder.toString(), answer.getFullPathName());
     PluginSettingState t;
