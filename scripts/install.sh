@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config juce-modules-source fst-dev libgtest-dev libbenchmark-dev xvfb xauth)
+packages=(cmake ninja-build g++ pkg-config juce-modules-source fst-dev libgtest-dev libbenchmark-dev xvfb xauth
+          ardour)  # ardour: the real host that the "ardour" tests drive headless
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
