@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <chrono>
+#include <future>
+#include <map>
 #include <thread>
+#include <vector>
 #include "host/HostedPlugin.h"
 #include "core/ParameterDefinitionTable.h"
 #include "QoArdourScripts.h"
@@ -237,12 +241,14 @@ juce::String runChild (const juce::StringArray& command, int timeoutMs, bool& fi
     finished = false;
     if (! child.start (command))
         return "cannot start " + command[0];
-    juce::String output;
-    std::thread reader ([&] { output = child.readAllProcessOutput(); });
-    finished = child.waitForProcessToFinish (timeoutMs);
-    if (! finished)
+    // The output is read to its end on another thread, so that a child that
+    // hangs can be killed here; killing it ends the reading.
+    auto reading = std::async (std::launch::async, [&child] { return child.readAllProcessOutput(); });
+    const bool inTime = reading.wait_for (std::chrono::milliseconds (timeoutMs)) == std::future_status::ready;
+    if (! inTime)
         child.kill();
-    reader.join();
+    const auto output = reading.get();
+    finished = inTime && child.waitForProcessToFinish (5000);
     return output;
 }
 
