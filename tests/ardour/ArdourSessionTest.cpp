@@ -26,8 +26,19 @@ struct Setting
     int bufferSize;
 };
 
-// Two tempi, sample rates and buffer sizes; 4 seconds each.
-const Setting settings[] = { { 48000.0, 120.0, 512 }, { 44100.0, 137.0, 64 } };
+// Two tempi, sample rates and buffer sizes, 4 seconds each; and a control: at
+// 93.75 bpm and 48 kHz a 1/1920 quarter note is exactly 16 samples, so every
+// buffer of 512 starts on a whole tick and Ardour's positions are exact. There
+// the notes must be the exact host's to the sample: a difference means the
+// test's own setup (parameters, start, timing) is wrong, not the plug-in.
+const Setting settings[] = { { 48000.0, 93.75, 512 }, { 48000.0, 120.0, 512 }, { 44100.0, 137.0, 64 } };
+
+bool positionsAreExact (const Setting& s)
+{
+    const double samplesPerTick = s.sampleRate * 60.0 / s.bpm / 1920.0;
+    const double ticksPerBuffer = s.bufferSize / samplesPerTick;
+    return samplesPerTick == std::floor (samplesPerTick) && ticksPerBuffer == std::floor (ticksPerBuffer);
+}
 const double rollSeconds = 4.0;
 
 // A pattern that uses all three blocks, each with its own pitches, size and
@@ -350,7 +361,7 @@ struct ArdourHome
 //==============================================================================
 class ArdourSession : public ::testing::TestWithParam<const char*> {};
 
-TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHostAtTwoTemposAndBufferSizes)
+TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
 {
     const auto ardourLua = findArdourLua();
     if (! ardourLua.existsAsFile())
@@ -396,7 +407,8 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHostAtTwoTemposAndBufferSizes)
     {
         const auto& s = settings[i];
         SCOPED_TRACE (format + " at " + juce::String (s.sampleRate) + " Hz, " + juce::String (s.bpm) + " bpm, buffer "
-                      + juce::String (s.bufferSize));
+                      + juce::String (s.bufferSize)
+                      + (positionsAreExact (s) ? " (exact positions: a difference here is a fault of the test's setup)" : ""));
         ASSERT_TRUE (outcomes[i].error.isEmpty()) << outcomes[i].error;
 
         // Ardour addressed the parameters meant and the plug-in took the values.
@@ -414,7 +426,7 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHostAtTwoTemposAndBufferSizes)
 
         const double samplesPerQuarter = s.sampleRate * 60.0 / s.bpm;
         // Ardour's song position is rounded to 1/1920 quarter note.
-        const long long tolerance = (long long) std::ceil (samplesPerQuarter / 1920.0);
+        const long long tolerance = positionsAreExact (s) ? 0 : (long long) std::ceil (samplesPerQuarter / 1920.0);
         // Notes are compared up to just after the last whole quarter note of the
         // roll that lies a quarter before its end, away from every step onset.
         const long long cutoff = (long long) ((std::floor (rollSeconds * s.sampleRate / samplesPerQuarter) - 1.0 + 0.04) * samplesPerQuarter);
@@ -431,7 +443,7 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHostAtTwoTemposAndBufferSizes)
         };
         before (expected);
         before (played);
-        ASSERT_GT (expected.size(), 20u) << "the reference must play the pattern";
+        ASSERT_GT (expected.size(), 15u) << "the reference must play the pattern";
 
         juce::String firstDifference;
         int differences = 0;
