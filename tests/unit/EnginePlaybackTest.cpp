@@ -499,6 +499,10 @@ TEST (EnginePlayback, StartSyncForTheCubaseFamily)
     for (const auto& c : cases)
     {
         EngineRenderer r;
+        // Steps of different pitches: a note that a following note of its
+        // own pitch meets would end there.
+        for (int s = 1; s <= 4; ++s)
+            r.setParameter ("blk1_pitch_stp" + juce::String (s), (float) (2 * s));
         r.processor.engine->enableHostStartSync();
         r.play (c.from);
         r.renderSamples (30000);
@@ -506,6 +510,7 @@ TEST (EnginePlayback, StartSyncForTheCubaseFamily)
         EXPECT_EQ (r.noteOns()[0].sample, c.firstNote) << c.what;
         ASSERT_FALSE (r.noteOffs().empty()) << c.what;
         EXPECT_EQ (r.noteOffs()[0].sample - c.firstNote, 2756) << c.what << ": normal length";
+        EXPECT_EQ (r.noteOffs()[0].note, r.noteOns()[0].note) << c.what;
     }
 }
 
