@@ -10,6 +10,7 @@ namespace
 constexpr auto relaxed = std::memory_order_relaxed;
 constexpr int unpublished = std::numeric_limits<int>::min();
 constexpr int maxNotes = 256;
+constexpr size_t outputBytes = 4096;
 
 // A host position within this many quarter notes of where the previous block
 // ended is no relocation. Hosts round positions to ticks (1/960 or 1/1920 of a
@@ -217,6 +218,10 @@ void QoKTR2_MainEngine::processBlockMidi (juce::MidiBuffer& midiIn, juce::MidiBu
 {
     if (n <= 0)
         return;
+
+    // The output may be a buffer that the host swapped in: it gets room for
+    // every note of a busy block once, so later blocks never grow it.
+    midiOut.ensureSize (outputBytes);
 
     const int channel = juce::jlimit (1, 16, midiChannel.load (relaxed));
     const auto transport = readTransport (n);

@@ -90,7 +90,7 @@ TEST (EngineHostLoop, EachWrapStartsTheLoopStartsChainerStepAndNothingFromTheLoo
         { "whole-note steps, end inside a step, backward", 4.0, 10.5, 2, 3, 1 },
         { "one chainer step", 3.0, 5.25, 0, 0, 0 },
     };
-    const Timing timings[] = { { 44100.0, 120.0 }, { 48000.0, 130.0 }, { 44100.0, 137.3 } };
+    const Timing timings[] = { { 44100.0, 130.0 }, { 48000.0, 137.3 }, { 44100.0, 120.0 } };
 
     for (size_t ci = 0; ci < std::size (cases); ++ci)
     {
@@ -101,8 +101,8 @@ TEST (EngineHostLoop, EachWrapStartsTheLoopStartsChainerStepAndNothingFromTheLoo
         const double quarters = (c.loopEnd - from) + 2.5 * (c.loopEnd - c.loopStart);
         const auto samples = (long long) (quarters * samplesPerQuarter);
 
-        std::vector<Buffering> bufferings { { 64, false }, { 512, false }, { 2048, false },
-                                            { 64, true }, { 512, true }, { 2048, true } };
+        std::vector<Buffering> bufferings { { 64, false }, { 480, false }, { 512, false }, { 1024, false },
+                                            { 2048, false }, { 64, true }, { 512, true }, { 2048, true } };
         if (t.sampleRate == 44100.0 && t.bpm == 120.0)
             bufferings.push_back ({ 441, false });     // 50 blocks a quarter note: the loop ends on a block boundary
 
