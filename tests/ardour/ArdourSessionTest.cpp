@@ -347,7 +347,11 @@ struct ArdourHome
             else if (t[0] == "PARAM")
                 paramLines.add (line);
             else if (t[0] == "DONE")
+            {
                 done = true;
+                if (t[1].getIntValue() != (int) s.sampleRate || t[2].getIntValue() != s.bufferSize)
+                    return "Ardour ran at " + t[1] + " Hz with blocks of " + t[2] + " samples";
+            }
             else if (t[0] == "ERROR")
                 return line;
         }

@@ -11,7 +11,7 @@
 -- Result lines:
 --   PARAM <index> <normalised value read back> <label>
 --   EVENT <sample> <status> <data1> <data2>     (every MIDI event of the plug-in)
---   DONE <rate> <buffer> <events>
+--   DONE <session sample rate> <session block size> <events>
 -- or "ERROR <text>".
 --
 -- Arguments come through arg[] because os.getenv is not available here.
@@ -100,4 +100,4 @@ for i = 0, count - 1 do
 	local base = i * 4
 	out:write (string.format ("EVENT %d %d %d %d\n", log[base + 1], log[base + 2], log[base + 3], log[base + 4]))
 end
-finish (string.format ("DONE %d %d %d", rate, bufferSize, count))
+finish (string.format ("DONE %d %d %d", s:sample_rate (), s:get_block_size (), count))
