@@ -32,6 +32,7 @@ struct Setting
 // the notes must be the exact host's to the sample: a difference means the
 // test's own setup (parameters, start, timing) is wrong, not the plug-in.
 const Setting settings[] = { { 48000.0, 93.75, 512 }, { 48000.0, 120.0, 512 }, { 44100.0, 137.0, 64 } };
+const double rollSeconds = 4.0;
 
 bool positionsAreExact (const Setting& s)
 {
@@ -39,7 +40,6 @@ bool positionsAreExact (const Setting& s)
     const double ticksPerBuffer = s.bufferSize / samplesPerTick;
     return samplesPerTick == std::floor (samplesPerTick) && ticksPerBuffer == std::floor (ticksPerBuffer);
 }
-const double rollSeconds = 4.0;
 
 // A pattern that uses all three blocks, each with its own pitches, size and
 // clock multiplier, a shifted step and different gates and velocities; the
@@ -92,8 +92,10 @@ std::vector<IndexedValue> patternByIndex()
         for (int i = 0; i < 320 && index < 0; ++i)
             if (table.getId (i) == id)
                 index = i;
-        jassert (index >= 0);
-        result.push_back ({ index, table.getRange (index).convertTo0to1 (plain) });
+        if (index < 0)
+            ADD_FAILURE() << "no parameter " << id;
+        else
+            result.push_back ({ index, table.getRange (index).convertTo0to1 (plain) });
     }
     return result;
 }
