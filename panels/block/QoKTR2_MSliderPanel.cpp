@@ -142,6 +142,10 @@ void QoKTR2_MSliderPanel::setNumSteps (int newSizeIndex)
         currentSlider = nullptr;
 
     resized();
+
+    // Steps shown again may have changed while hidden.
+    cancelPendingUpdate();
+    triggerAsyncUpdate();
 }
 
 void QoKTR2_MSliderPanel::setMouseWheelControl (bool on)
