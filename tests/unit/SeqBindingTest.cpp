@@ -162,12 +162,14 @@ TEST (SeqBinding, SizeShowsThatManyStepsInEveryRowOfThatBlockOnly)
     EXPECT_EQ (shownSteps (h, 2), std::vector<int> (16, 3));
     EXPECT_EQ (shownSteps (h, 1), std::vector<int> (16, 8));
 
-    // A stored size reaches the rows when the editor opens.
+    // A stored size reaches the rows when the editor opens, also the first
+    // size, which the menu shows from the start.
+    set (h, "blk1_seqsize", 0.0f);
     h.open();
     MessagePump::drain();
     EXPECT_EQ (shownSteps (h, 1), std::vector<int> (16, 8));
     EXPECT_EQ (shownSteps (h, 2), std::vector<int> (16, 3));
-    EXPECT_EQ (shownSteps (h, 0), std::vector<int> (16, 4));
+    EXPECT_EQ (shownSteps (h, 0), std::vector<int> (16, 1));
 }
 
 TEST (SeqBinding, ClearSparesLockedStepsAsOneUndoStep)
