@@ -468,6 +468,10 @@ TEST (SettingsSectionPanel, RenderedSectionAndEditor)
     for (const auto& r : t.section.sectionRects)
         EXPECT_TRUE (RenderHarness::near (RenderHarness::pixel (image, r.getCentreX(), r.getY()), juce::Colour (0xff686868)));
 
+    // About the size the sequencer page gives the section in a 969 x 738 editor.
+    t.section.setSize (269, 385);
+    RenderHarness::writePng (RenderHarness::render (t.section), "settings-section-269x385");
+
     // The whole editor as it opens, for people to look at.
     t.editor().removeChildComponent (&t.section);
     RenderHarness::writePng (RenderHarness::render (t.editor()), "editor-100-percent");
