@@ -382,7 +382,20 @@ float QoParamBase::randomiseValueInRange (juce::Random& random, float current, f
 void QoParamBase::randomiseStepRow (int block, int rowKind, bool clear)
 {
     beginNewTransaction();
+    randomiseStepRowInTransaction (block, rowKind, clear);
+    flushParameterChanges();
+}
 
+void QoParamBase::randomiseStepRows (const std::vector<std::pair<int, int>>& rows, bool clear)
+{
+    beginNewTransaction();
+    for (const auto& row : rows)
+        randomiseStepRowInTransaction (row.first, row.second, clear);
+    flushParameterChanges();
+}
+
+void QoParamBase::randomiseStepRowInTransaction (int block, int rowKind, bool clear)
+{
     if (juce::isPositiveAndBelow (block, (int) blockSizeIndex.size()) && juce::isPositiveAndBelow (rowKind, 7))
     {
         const int n = juce::jlimit (0, 7, (int) getParameterValue (blockSizeIndex[(size_t) block])) + 1;
@@ -429,6 +442,4 @@ void QoParamBase::randomiseStepRow (int block, int rowKind, bool clear)
             setParameterByIndex (first + s, x);
         }
     }
-
-    flushParameterChanges();
 }

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <bitset>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/QoValueTreeHandler.h"
 #include "core/HostParameterNotifier.h"
@@ -62,6 +64,10 @@ public:
     void rotateChainerSteps (int direction);
     void randomiseChainerBlocks (bool clear);
     void randomiseStepRow (int block, int rowKind, bool clear);
+    // Several step rows, each given as {block, row kind}, randomised or
+    // cleared in the order given as one undo step (a button that acts on many
+    // rows is undone by one undo).
+    void randomiseStepRows (const std::vector<std::pair<int, int>>& rows, bool clear);
     std::array<bool, 8> readLockFlags (int block, int count) const;
     static float randomiseValueInRange (juce::Random& random, float current, float depth, float minValue, float maxValue);
     // Rotates the first n values of rowScratch so that value i moves to (i + k) mod n.
@@ -106,6 +112,8 @@ protected:
     bool routeUndoneParameterChanges();
 
 private:
+    // The body of randomiseStepRow, inside the caller's undo transaction.
+    void randomiseStepRowInTransaction (int block, int rowKind, bool clear);
     void sendRecalledValuesToHost (uint32_t groupMask);
 
     // Bound controls begin a transaction at the start of each gesture; their
