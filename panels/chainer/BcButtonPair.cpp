@@ -1,8 +1,5 @@
 #include "panels/chainer/BcButtonPair.h"
-#include "panels/chainer/BcLayoutMath.h"
-
-using BcLayoutMath::part;
-using BcLayoutMath::max0;
+#include "panels/QoPanelMath.h"
 
 BcButtonPair::BcButtonPair (const juce::String& leftText, const juce::String& rightText,
                             const juce::String& tooltip)
@@ -54,8 +51,8 @@ void BcButtonPair::updateLayout()
     localBounds = { 0, 0, w, h };
     localBoundsF = localBounds.toFloat();
 
-    const auto bw = max0 (part (w - 2, 0.5f));
-    const auto bh = max0 (h - 2);
+    const auto bw = QoPanelMath::max0 (QoPanelMath::mul (w - 2, 0.5f));
+    const auto bh = QoPanelMath::max0 (h - 2);
     areas[0] = { 1, 1, bw, bh };
     areas[1] = { 1 + bw, 1, bw, bh };
 }

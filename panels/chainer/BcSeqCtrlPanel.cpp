@@ -1,12 +1,10 @@
 #include "panels/chainer/BcSeqCtrlPanel.h"
-#include "panels/chainer/BcLayoutMath.h"
+#include "panels/QoPanelMath.h"
 #include "panels/chainer/QoKTR2_BcMainPanel.h"
-
-using BcLayoutMath::part;
-using BcLayoutMath::max0;
 
 BcSeqCtrlPanel::BcSeqCtrlPanel()
 {
+    addAndMakeVisible (dirSelector);
     addAndMakeVisible (rcPair);
 
     setUpBox (sizeBox, "Size", "Step Size  :  sets the step size of the block chainer step sequencer");
@@ -55,6 +53,7 @@ void BcSeqCtrlPanel::attach (juce::AudioProcessorValueTreeState& state)
     using Attachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
     sizeAttachment = std::make_unique<Attachment> (state, "bc_seqsize", sizeBox);
     speedAttachment = std::make_unique<Attachment> (state, "bc_seqspd", speedBox);
+    dirSelector.attach (state, "bc_seqdir");
 }
 
 void BcSeqCtrlPanel::paint (juce::Graphics& g)
@@ -76,24 +75,25 @@ void BcSeqCtrlPanel::updateLayout()
     const auto h = H < 3 ? 0 : H - 2;
     const auto w = W < 3 ? 0 : W - 2;
 
-    const auto l = part (w, 0.5f);
+    const auto l = QoPanelMath::mul (w, 0.5f);
     dirArea = { 1, 1, l, h };
 
-    const auto e = max0 (juce::jmin (part (W, 0.22f), w - l));
-    const auto o = part (e, 0.09f);
+    const auto e = QoPanelMath::max0 (juce::jmin (QoPanelMath::mul (W, 0.22f), w - l));
+    const auto o = QoPanelMath::mul (e, 0.09f);
     sizeArea = juce::Rectangle<int> (1 + l, 1, e, h).withTrimmedLeft (juce::jmin (e, o));
 
-    const auto m = max0 (juce::jmin (part (sizeArea.getWidth(), 0.78f), w - l - e));
+    const auto m = QoPanelMath::max0 (juce::jmin (QoPanelMath::mul (sizeArea.getWidth(), 0.78f), w - l - e));
     speedArea = juce::Rectangle<int> (1 + l + e, 1, m, h).withTrimmedLeft (juce::jmin (m, o));
 
     const auto rcX = speedArea.getRight() + o + 1;
-    rcArea = { rcX, 1, max0 (W - 1 - rcX), h };
+    rcArea = { rcX, 1, QoPanelMath::max0 (W - 1 - rcX), h };
 }
 
 void BcSeqCtrlPanel::resized()
 {
     updateLayout();
 
+    dirSelector.setBounds (dirArea);
     sizeBox.setBounds (sizeArea);
     speedBox.setBounds (speedArea);
     rcPair.setBounds (rcArea);

@@ -4,6 +4,7 @@
 #include "editor/QoKTR2_GuiBase.h"
 #include "editor/QoCLAF_FlatMenu.h"
 #include "panels/chainer/BcRcButton.h"
+#include "panels/selectors/BcSeqDirButton.h"
 
 // The block chainer's control row: running direction, size and speed menus
 // and the randomize/clear pair.
@@ -21,6 +22,7 @@ public:
 
     juce::SharedResourcePointer<QoCLAF_FlatMenu> menuLook;
     juce::Rectangle<int> dirArea, sizeArea, speedArea, rcArea;
+    BcSeqDirButton dirSelector;
     juce::ComboBox sizeBox, speedBox;
     BcRcButton rcPair;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> sizeAttachment, speedAttachment;

@@ -1,10 +1,7 @@
 #include "panels/chainer/QoGridPanelComp.h"
-#include "panels/chainer/BcLayoutMath.h"
+#include "panels/QoPanelMath.h"
 #include "panels/chainer/QoKTR2_BcMainPanel.h"
 #include <cmath>
-
-using BcLayoutMath::part;
-using BcLayoutMath::max0;
 
 double QoGridPanelComp::GridSlider::snapValue (double attemptedValue, DragMode)
 {
@@ -151,20 +148,20 @@ void QoGridPanelComp::updateLayout()
     localBounds = { 0, 0, w, h };
     localBoundsF = localBounds.toFloat();
 
-    const auto innerW = max0 (w - 2);
-    const auto innerH = max0 (h - 2);
+    const auto innerW = QoPanelMath::max0 (w - 2);
+    const auto innerH = QoPanelMath::max0 (h - 2);
 
-    auto ch = max0 (part (innerH, 0.098f));
+    auto ch = QoPanelMath::max0 (QoPanelMath::mul (innerH, 0.098f));
     while (ch > 0 && numRows * ch >= h)
         --ch;
 
-    auto cw = max0 (part (innerW, 0.0158f));
+    auto cw = QoPanelMath::max0 (QoPanelMath::mul (innerW, 0.0158f));
     while (cw > 0 && numColumns * cw >= w)
         --cw;
 
     cellHeight = ch;
 
-    const auto firstX = 1 + juce::jmax (1, part (innerW, 0.003f));
+    const auto firstX = 1 + juce::jmax (1, QoPanelMath::mul (innerW, 0.003f));
     const auto firstY = 1 + (int) ((float) (innerH - numRows * ch) * 0.5f);
 
     cellRects.clearQuick();

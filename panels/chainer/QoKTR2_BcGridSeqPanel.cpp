@@ -1,9 +1,6 @@
 #include "panels/chainer/QoKTR2_BcGridSeqPanel.h"
-#include "panels/chainer/BcLayoutMath.h"
+#include "panels/QoPanelMath.h"
 #include "editor/Qoktr2FreeAudioProcessorEditor.h"
-
-using BcLayoutMath::part;
-using BcLayoutMath::max0;
 
 QoKTR2_BcGridSeqPanel::QoKTR2_BcGridSeqPanel()
 {
@@ -117,12 +114,12 @@ void QoKTR2_BcGridSeqPanel::updateLayout()
     localBounds = { 0, 0, w, h };
     localBoundsF = localBounds.toFloat();
 
-    pageArea = { 0, 0, w, max0 (h - 2) };
-    const auto a = juce::jmin (max0 (h - 2), part (w, 0.0128f));
+    pageArea = { 0, 0, w, QoPanelMath::max0 (h - 2) };
+    const auto a = juce::jmin (QoPanelMath::max0 (h - 2), QoPanelMath::mul (w, 0.0128f));
     topStrip = { 0, 0, w, a };
 
     // The grid's cells follow from its own size, so it is laid out first.
-    grid.setBounds (0, a, w, max0 (h - 2 - a));
+    grid.setBounds (0, a, w, QoPanelMath::max0 (h - 2 - a));
 
     stepNumberRects.clearQuick();
 
@@ -144,7 +141,7 @@ void QoKTR2_BcGridSeqPanel::resized()
 {
     updateLayout();
 
-    grid.setBounds (0, topStrip.getHeight(), getWidth(), max0 (getHeight() - 2 - topStrip.getHeight()));
+    grid.setBounds (0, topStrip.getHeight(), getWidth(), QoPanelMath::max0 (getHeight() - 2 - topStrip.getHeight()));
 
     for (int i = 0; i < numSteps; ++i)
         stepLabels[i].setBounds (stepNumberRects[i]);

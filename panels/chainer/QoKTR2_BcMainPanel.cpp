@@ -1,11 +1,8 @@
 #include "panels/chainer/QoKTR2_BcMainPanel.h"
-#include "panels/chainer/BcLayoutMath.h"
+#include "panels/QoPanelMath.h"
 #include "editor/Qoktr2FreeAudioProcessorEditor.h"
 #include "core/Qoktr2FreeAudioProcessor.h"
 #include <cmath>
-
-using BcLayoutMath::part;
-using BcLayoutMath::max0;
 
 namespace
 {
@@ -20,6 +17,7 @@ QoKTR2_BcMainPanel::QoKTR2_BcMainPanel()
     : gridPage (std::make_unique<QoKTR2_BcGridSeqPanel>())
 {
     addAndMakeVisible (ctrlPanel);
+    addAndMakeVisible (snapSelector);
     addAndMakeVisible (rotatePair);
 
     addAndMakeVisible (titleLabel);
@@ -136,6 +134,7 @@ void QoKTR2_BcMainPanel::attach (juce::AudioProcessorValueTreeState& state)
                                      juce::dontSendNotification);
 
     ctrlPanel.attach (state);
+    snapSelector.attach (state);
 
     scrollPosition = juce::jlimit (0.0, 1.0, readNumber (uiState, "bcscrollpos"));
 
@@ -188,32 +187,32 @@ void QoKTR2_BcMainPanel::updateLayout()
     localBoundsF = localBounds.toFloat();
 
     // Header and lower part.
-    const auto hT = part (H, 0.9f);
+    const auto hT = QoPanelMath::mul (H, 0.9f);
     const auto hS = H - hT;
-    const auto g1 = juce::jmin (hT, juce::jmax (1, part (hT, 0.02f)));
+    const auto g1 = juce::jmin (hT, juce::jmax (1, QoPanelMath::mul (hT, 0.02f)));
 
-    const auto r0 = juce::Rectangle<int> (0, 0, W, hS).reduced (part (W, 0.1f), part (hS, 0.139f));
-    const auto r1 = r0.withTrimmedTop (r0.getHeight() - part (r0.getHeight(), 0.85f));
-    const auto r2 = r1.reduced (part (r1.getWidth(), 0.2f), 0).withX (part (W, 0.041f));
+    const auto r0 = juce::Rectangle<int> (0, 0, W, hS).reduced (QoPanelMath::mul (W, 0.1f), QoPanelMath::mul (hS, 0.139f));
+    const auto r1 = r0.withTrimmedTop (r0.getHeight() - QoPanelMath::mul (r0.getHeight(), 0.85f));
+    const auto r2 = r1.reduced (QoPanelMath::mul (r1.getWidth(), 0.2f), 0).withX (QoPanelMath::mul (W, 0.041f));
 
     const auto s = juce::jmin (r2.getWidth(), r2.getHeight());
     powerArea = { r2.getX(), r2.getY(), s, r2.getHeight() };
-    const auto gap = juce::jmin (r2.getWidth() - s, part (s, 0.5f));
+    const auto gap = juce::jmin (r2.getWidth() - s, QoPanelMath::mul (s, 0.5f));
     titleArea = r2.withTrimmedLeft (s + gap);
     const auto wT = titleArea.getWidth();
-    autoScrollArea = { W - wT - part (wT, 0.08f), r2.getY(), wT, r2.getHeight() };
+    autoScrollArea = { W - wT - QoPanelMath::mul (wT, 0.08f), r2.getY(), wT, r2.getHeight() };
 
     // Grid area: row-label strip on the left, the viewport on the right.
-    auto gridArea = juce::Rectangle<int> (0, hS + g1, W, part (max0 (hT - g1), 0.74f)).reduced (1);
-    gridArea.removeFromRight (juce::jmax (1, part (gridArea.getWidth(), 0.02f)));
-    const auto g3 = juce::jmax (1, part (gridArea.getWidth(), 0.06f));
+    auto gridArea = juce::Rectangle<int> (0, hS + g1, W, QoPanelMath::mul (QoPanelMath::max0 (hT - g1), 0.74f)).reduced (1);
+    gridArea.removeFromRight (juce::jmax (1, QoPanelMath::mul (gridArea.getWidth(), 0.02f)));
+    const auto g3 = juce::jmax (1, QoPanelMath::mul (gridArea.getWidth(), 0.06f));
     const auto labelStrip = gridArea.removeFromLeft (g3);
     viewportArea = gridArea;
 
-    scrollBarThickness = juce::jmax (2, part (viewportArea.getHeight(), 0.05f));
+    scrollBarThickness = juce::jmax (2, QoPanelMath::mul (viewportArea.getHeight(), 0.05f));
 
-    gridPageArea = { viewportArea.getX(), viewportArea.getY(), max0 (part (viewportArea.getWidth(), 4.0f)),
-                     max0 (viewportArea.getHeight() - scrollBarThickness) };
+    gridPageArea = { viewportArea.getX(), viewportArea.getY(), QoPanelMath::max0 (QoPanelMath::mul (viewportArea.getWidth(), 4.0f)),
+                     QoPanelMath::max0 (viewportArea.getHeight() - scrollBarThickness) };
 
     // The row labels line up with the grid's rows, so the page is sized here.
     int labelY = viewportArea.getY() + 1, labelH = 1;
@@ -234,14 +233,14 @@ void QoKTR2_BcMainPanel::updateLayout()
         rowLabelAreas[i] = { labelStrip.getX() + labelInset, labelY + i * labelH, g3 - labelInset, labelH };
 
     // Control and snapshot rows.
-    const auto margin = part (W, 0.02f);
-    ctrlArea = { margin, viewportArea.getBottom() + juce::jmax (1, part (viewportArea.getHeight(), 0.05f)),
-                 max0 (W - 2 * margin), max0 (part (H, 0.085f)) };
+    const auto margin = QoPanelMath::mul (W, 0.02f);
+    ctrlArea = { margin, viewportArea.getBottom() + juce::jmax (1, QoPanelMath::mul (viewportArea.getHeight(), 0.05f)),
+                 QoPanelMath::max0 (W - 2 * margin), QoPanelMath::max0 (QoPanelMath::mul (H, 0.085f)) };
 
-    const auto snapY = ctrlArea.getBottom() + juce::jmax (1, part (ctrlArea.getHeight(), 0.35f));
+    const auto snapY = ctrlArea.getBottom() + juce::jmax (1, QoPanelMath::mul (ctrlArea.getHeight(), 0.35f));
     const auto snapRow = juce::Rectangle<int> (ctrlArea.getX(), snapY, ctrlArea.getWidth(),
-                                               max0 (part (H, 0.975f) - snapY));
-    const auto rotateW = juce::jmin (snapRow.getWidth(), part (snapRow.getWidth(), 0.21f));
+                                               QoPanelMath::max0 (QoPanelMath::mul (H, 0.975f) - snapY));
+    const auto rotateW = juce::jmin (snapRow.getWidth(), QoPanelMath::mul (snapRow.getWidth(), 0.21f));
     snapArea = snapRow.withWidth (snapRow.getWidth() - rotateW);
     rotateArea = snapRow.withTrimmedLeft (snapRow.getWidth() - rotateW).withTrimmedLeft (juce::jmin (1, rotateW));
 }
@@ -277,5 +276,6 @@ void QoKTR2_BcMainPanel::resized()
         rowLabels[i].setBounds (rowLabelAreas[i]);
 
     ctrlPanel.setBounds (ctrlArea);
+    snapSelector.setBounds (snapArea);
     rotatePair.setBounds (rotateArea);
 }

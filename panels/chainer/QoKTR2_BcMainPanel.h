@@ -10,6 +10,7 @@
 #include "panels/chainer/QoKTR2_BcGridSeqPanel.h"
 #include "panels/chainer/BcSeqCtrlPanel.h"
 #include "panels/chainer/BcArrowButton.h"
+#include "panels/selectors/BcSnapButton.h"
 
 class Qoktr2FreeAudioProcessor;
 
@@ -54,6 +55,7 @@ public:
     QoCustomViewPort viewport { 1 };
     int scrollBarThickness = 0;
     BcSeqCtrlPanel ctrlPanel;
+    BcSnapButton snapSelector;
     juce::ToggleButton autoScrollToggle;
     juce::TextButton powerButton;
     BcArrowButton rotatePair;

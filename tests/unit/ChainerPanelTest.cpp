@@ -32,17 +32,17 @@ TEST_F (ChainerPanel, LayoutAtDefaultSizeAnd200Percent)
         Size size;
         Rect power, title, toggle, viewport;
         int scrollBar, pageW, pageH, strip;
-        Rect firstCell, firstLabel, ctrl, snap, rotate, sizeBox, speedBox, rc;
+        Rect firstCell, firstLabel, ctrl, snap, rotate, dir, sizeBox, speedBox, rc;
     };
     const Case cases[] = {
         { size100, { 11, 8, 17, 17 }, { 36, 8, 106, 17 }, { 155, 8, 106, 17 }, { 16, 35, 247, 187 },
           9, 988, 178, 12, { 3, 7, 15, 15 }, { 2, 54, 14, 15 },
           { 5, 231, 259, 24 }, { 5, 263, 205, 19 }, { 211, 263, 53, 19 },
-          { 134, 1, 51, 22 }, { 190, 1, 34, 22 }, { 230, 1, 28, 22 } },
+          { 1, 1, 128, 22 }, { 134, 1, 51, 22 }, { 190, 1, 34, 22 }, { 230, 1, 28, 22 } },
         { size200, { 22, 15, 36, 36 }, { 76, 15, 206, 36 }, { 316, 15, 206, 36 }, { 32, 70, 495, 377 },
           18, 1980, 359, 25, { 6, 6, 30, 32 }, { 2, 101, 30, 32 },
           { 10, 465, 518, 49 }, { 10, 531, 410, 36 }, { 421, 531, 107, 36 },
-          { 269, 1, 103, 47 }, { 382, 1, 70, 47 }, { 463, 1, 54, 47 } },
+          { 1, 1, 258, 47 }, { 269, 1, 103, 47 }, { 382, 1, 70, 47 }, { 463, 1, 54, 47 } },
     };
 
     for (const auto& c : cases)
@@ -57,7 +57,8 @@ TEST_F (ChainerPanel, LayoutAtDefaultSizeAnd200Percent)
         EXPECT_EQ (p.viewport.getScrollBarThickness(), c.scrollBar);
         EXPECT_EQ (p.ctrlPanel.getBounds(), c.ctrl);
         EXPECT_EQ (p.rotatePair.getBounds(), c.rotate);
-        EXPECT_EQ (p.snapArea, c.snap);
+        EXPECT_EQ (p.snapSelector.getBounds(), c.snap);
+        EXPECT_EQ (p.ctrlPanel.dirSelector.getBounds(), c.dir);
         EXPECT_EQ (p.ctrlPanel.sizeBox.getBounds(), c.sizeBox);
         EXPECT_EQ (p.ctrlPanel.speedBox.getBounds(), c.speedBox);
         EXPECT_EQ (p.ctrlPanel.rcPair.getBounds(), c.rc);
@@ -106,7 +107,17 @@ TEST_F (ChainerPanel, ControlsFollowTheirParametersBothWaysWithoutEcho)
         std::function<float()> shown;           // what the control shows, in parameter units
         float userValue, hostValue;
     };
+    auto clickButton = [] (QoRadioSelector& selector, float v)
+    {
+        selector.buttons[(int) v]->triggerClick();
+        MessagePump::drain();
+    };
+
     const Case cases[] = {
+        { "bc_seqdir", [&] (float v) { clickButton (ctrl.dirSelector, v); },
+          [&] { return (float) ctrl.dirSelector.selectedIndex; }, 4.0f, 2.0f },
+        { "bc_seqsnap", [&] (float v) { clickButton (p.snapSelector, v); },
+          [&] { return (float) p.snapSelector.selectedIndex; }, 5.0f, 1.0f },
         { "bc_onoff", [&] (float v) { if (p.powerButton.getToggleState() != (v > 0.5f)) p.powerButton.triggerClick(); MessagePump::drain(); },
           [&] { return p.powerButton.getToggleState() ? 1.0f : 0.0f; }, 0.0f, 1.0f },
         { "bc_seqsize", [&] (float v) { ctrl.sizeBox.setSelectedId ((int) v + 1, juce::sendNotificationSync); },
