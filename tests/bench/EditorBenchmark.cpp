@@ -165,6 +165,29 @@ namespace
         closeEditor (editor);
     }
 
+    // Opening cost of the chainer panel alone: build, bind, lay out, paint.
+    void BM_ChainerPanelCreateAndPaint (benchmark::State& state)
+    {
+        auto* editor = openEditor (1.0f);
+        juce::Image image (juce::Image::ARGB, 269, 290, true);
+
+        for (auto _ : state)
+        {
+            auto panel = std::make_unique<QoKTR2_BcMainPanel>();
+            editor->addAndMakeVisible (*panel);
+            panel->setBounds (0, 424, 269, 290);
+            panel->attach (*processor->valueTreeState);
+            paintWhole (*panel, image);
+
+            state.PauseTiming();
+            panel.reset();
+            state.ResumeTiming();
+        }
+
+        MessagePump::runFor (200);   // the panels' delayed calls find them gone
+        closeEditor (editor);
+    }
+
     // The first editor of a process also loads the fonts and the looks.
     void reportFirstOpen()
     {
@@ -182,6 +205,7 @@ BENCHMARK (BM_OpenEditorAndPaint)->Arg (100)->Arg (200)->Unit (benchmark::kMilli
 BENCHMARK (BM_RunningPageRepaint)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_FullEditorRepaint)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ChainerPanelPaint)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ChainerPanelCreateAndPaint)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
