@@ -95,6 +95,45 @@ TEST_F (ChainerPanel, LayoutAtDefaultSizeAnd200Percent)
     }
 }
 
+TEST_F (ChainerPanel, TextsNamesAndTooltips)
+{
+    auto& p = openPanel();
+    auto& ctrl = p.ctrlPanel;
+
+    EXPECT_EQ (p.titleLabel.getText(), "Block Chainer");
+    EXPECT_EQ (p.powerButton.getName(), "Block Chainer OnOff");
+    EXPECT_EQ (p.powerButton.getTooltip(), "Block Chainer On/Off :  switches the block chainer on/off");
+    EXPECT_EQ (p.autoScrollToggle.getButtonText(), "Mouse Auto Scroll");
+    EXPECT_EQ (p.autoScrollToggle.getTooltip(),
+               "Auto Scroll On/Off  :  if this is active, grid panel will be auto scrolled");
+    EXPECT_EQ (grid().getTooltip(),
+               "Step SEQ Block  :  sets the seq block index of each step,  '1~8' = seq block index, "
+               "'R' = random trigger,  'X' = nothing is triggered");
+
+    EXPECT_EQ (ctrl.sizeBox.getName(), "Size");
+    EXPECT_EQ (ctrl.sizeBox.getTooltip(), "Step Size  :  sets the step size of the block chainer step sequencer");
+    ASSERT_EQ (ctrl.sizeBox.getNumItems(), 64);
+    for (int n = 1; n <= 64; ++n)
+        EXPECT_EQ (ctrl.sizeBox.getItemText (n - 1), "Size " + juce::String (n));
+
+    EXPECT_EQ (ctrl.speedBox.getName(), "Speed");
+    EXPECT_EQ (ctrl.speedBox.getTooltip(), "SEQ Speed  :  sets the seq speed of the block chainer step sequencer");
+    ASSERT_EQ (ctrl.speedBox.getNumItems(), 3);
+    const char* speeds[] = { "1/4", "1/2", "1/1" };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (ctrl.speedBox.getItemText (i), juce::String (speeds[i]));
+
+    const char* pairs[][2] = { { "<", ">" }, { "R", "C" } };
+    BcButtonPair* owners[] = { &p.rotatePair, &ctrl.rcPair };
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 2; ++i)
+        {
+            auto& b = owners[k]->buttons[i];
+            EXPECT_EQ (b.getButtonText(), juce::String (pairs[k][i]));
+            EXPECT_EQ (b.getConnectedEdgeFlags(), i == 0 ? juce::Button::ConnectedOnRight : juce::Button::ConnectedOnLeft);
+        }
+}
+
 TEST_F (ChainerPanel, ControlsFollowTheirParametersBothWaysWithoutEcho)
 {
     auto& p = openPanel();
