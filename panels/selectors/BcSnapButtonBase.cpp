@@ -1,5 +1,6 @@
 #include "panels/selectors/BcSnapButtonBase.h"
 #include "editor/Qoktr2FreeAudioProcessorEditor.h"
+#include <utility>
 
 BcSnapButtonBase::BcSnapButtonBase() = default;
 BcSnapButtonBase::~BcSnapButtonBase() = default;

@@ -1,5 +1,6 @@
 #include "panels/selectors/BlkSnapButton.h"
 #include "editor/Qoktr2FreeAudioProcessorEditor.h"
+#include <utility>
 
 BlkSnapButton::BlkSnapButton() = default;
 BlkSnapButton::~BlkSnapButton() = default;
