@@ -1,5 +1,6 @@
 #include "panels/chainer/QoGridPanelComp.h"
 #include "panels/QoPanelMath.h"
+#include "panels/QoUndoStep.h"
 #include "panels/chainer/QoKTR2_BcMainPanel.h"
 #include <cmath>
 
@@ -41,11 +42,14 @@ QoGridPanelComp::~QoGridPanelComp()
 
 void QoGridPanelComp::attach (juce::AudioProcessorValueTreeState& state)
 {
+    boundState = &state;
     attachments.clear();
 
+    // Bound without the undo manager: a press opens the undo step, and every
+    // column its drag paints is written into it.
     for (int i = 0; i < numColumns; ++i)
-        attachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (
-            state, "bc_stpblk" + juce::String (i + 1), sliders[i]));
+        if (auto* parameter = state.getParameter ("bc_stpblk" + juce::String (i + 1)))
+            attachments.add (new juce::SliderParameterAttachment (*parameter, sliders[i], nullptr));
 }
 
 void QoGridPanelComp::setNumEnabledSteps (int count)
@@ -98,8 +102,7 @@ void QoGridPanelComp::paintAt (const juce::MouseEvent& e)
     if (! slider.isEnabled() || value < 0 || slider.getValue() == (double) value)
         return;
 
-    // One press on one column is one gesture, so the host and the undo
-    // history see it as one edit.
+    // Each column's change is one gesture for the host.
     juce::Slider::ScopedDragNotification gesture (slider);
     slider.setValue (value, juce::sendNotificationSync);
 }
@@ -107,7 +110,11 @@ void QoGridPanelComp::paintAt (const juce::MouseEvent& e)
 void QoGridPanelComp::mouseMove (const juce::MouseEvent& e)    { paintAt (e); }
 void QoGridPanelComp::mouseEnter (const juce::MouseEvent& e)   { paintAt (e); }
 void QoGridPanelComp::mouseExit (const juce::MouseEvent& e)    { paintAt (e); }
-void QoGridPanelComp::mouseDown (const juce::MouseEvent& e)    { paintAt (e); }
+void QoGridPanelComp::mouseDown (const juce::MouseEvent& e)
+{
+    QoUndoStep::begin (boundState);
+    paintAt (e);
+}
 
 void QoGridPanelComp::mouseDrag (const juce::MouseEvent& e)
 {
@@ -125,6 +132,7 @@ void QoGridPanelComp::mouseUp (const juce::MouseEvent&)
 void QoGridPanelComp::mouseDoubleClick (const juce::MouseEvent& e)
 {
     const auto column = columnAt (e.x, false);
+    QoUndoStep::begin (boundState);
 
     // Through the attachment this sets the step to its parameter's default.
     if (column >= 0)

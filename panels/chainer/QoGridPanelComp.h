@@ -8,7 +8,8 @@
 // each a vertical bar slider bound to the step's block parameter
 // ("bc_stpblk1".."bc_stpblk64"). The columns take no mouse events: the grid
 // receives them and sets the column under the pointer to the cell under the
-// pointer, so one drag paints every column it crosses.
+// pointer, so one drag paints every column it crosses. A press opens one undo
+// step that holds everything its drag paints.
 class QoGridPanelComp : public QoKTR2_GuiBase,
                         public juce::SettableTooltipClient
 {
@@ -58,13 +59,14 @@ public:
     juce::Array<juce::Rectangle<int>> cellRects;     // 640, column by column, each from the top
     juce::Array<juce::Rectangle<int>> columnRects;   // 64
     GridSlider sliders[numColumns];
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+    juce::OwnedArray<juce::SliderParameterAttachment> attachments;
 
 private:
     // Paints the column under the pointer while a button is held.
     void paintAt (const juce::MouseEvent& e);
 
     int cellHeight = 0;
+    juce::AudioProcessorValueTreeState* boundState = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QoGridPanelComp)
 };

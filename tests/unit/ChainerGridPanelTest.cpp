@@ -1,5 +1,6 @@
 // The block-chainer grid: which cell a press sets, painting across columns,
-// double-click, undo per press, and the columns enabled by the chainer size.
+// double-click, one undo step per stroke, and the columns enabled by the
+// chainer size.
 #include "ChainerPanelFixture.h"
 #include "support/RenderHarness.h"
 
@@ -114,7 +115,7 @@ TEST_F (ChainerGrid, DoubleClickRestoresTheDefaultOfEnabledSteps)
     EXPECT_EQ (plain (stepId (29)), 9.0f);
 }
 
-TEST_F (ChainerGrid, EachPressIsOneUndoStep)
+TEST_F (ChainerGrid, EachStrokeIsOneUndoStep)
 {
     openPanel();
     auto& p = *h.processor;
@@ -123,16 +124,30 @@ TEST_F (ChainerGrid, EachPressIsOneUndoStep)
 
     const int ch = grid().getCellHeight();
     const int top = grid().columnRects[0].getY();
-    click ({ grid().columnRects[1].getCentreX(), top + ch / 2 });       // step 2 := 9
-    click ({ grid().columnRects[2].getCentreX(), top + 3 * ch + 1 });   // step 3 := 6
-    ASSERT_EQ (plain (stepId (1)), 9.0f);
-    ASSERT_EQ (plain (stepId (2)), 6.0f);
+
+    // One stroke over steps 2 to 4 in the top row, then a press on step 6.
+    const int y = top + ch / 2;
+    grid().mouseDown (mouse (grid(), { grid().columnRects[1].getCentreX(), y }));
+    for (int x = grid().columnRects[1].getCentreX(); x <= grid().columnRects[3].getCentreX(); ++x)
+        grid().mouseDrag (mouse (grid(), { x, y }));
+    grid().mouseUp (mouse (grid(), { grid().columnRects[3].getCentreX(), y }));
+    click ({ grid().columnRects[5].getCentreX(), top + 3 * ch + 1 });   // step 6 := 6
+
+    auto steps = [this]
+    {
+        std::vector<int> v;
+        for (int i = 0; i < 7; ++i)
+            v.push_back ((int) plain (stepId (i)));
+        return v;
+    };
+    ASSERT_EQ (steps(), (std::vector<int> { 0, 9, 9, 9, 1, 6, 0 }));
 
     p.undo();
-    EXPECT_EQ (plain (stepId (1)), 9.0f);
-    EXPECT_EQ (plain (stepId (2)), 2.0f);
+    EXPECT_EQ (steps(), (std::vector<int> { 0, 9, 9, 9, 1, 2, 0 }));
     p.undo();
-    EXPECT_EQ (plain (stepId (1)), 1.0f);
+    EXPECT_EQ (steps(), (std::vector<int> { 0, 1, 2, 0, 1, 2, 0 }));
+    p.redo();
+    EXPECT_EQ (steps(), (std::vector<int> { 0, 9, 9, 9, 1, 2, 0 }));
 }
 
 TEST_F (ChainerGrid, SizeMenuAndHostEnableExactlyThatManyColumns)

@@ -95,6 +95,25 @@ TEST_F (ChainerPanel, LayoutAtDefaultSizeAnd200Percent)
     }
 }
 
+TEST_F (ChainerPanel, SitsInTheControlColumnAtEveryScale)
+{
+    struct Case { float scale; Size size; };
+    const Case cases[] = { { 1.0f, size100 }, { 1.5f, size150 }, { 2.0f, size200 } };
+
+    for (const auto& c : cases)
+    {
+        h.close();
+        h.processor->windowScale = c.scale;
+        h.open();
+
+        auto& column = h.editor->mainPanel->seqPanel.controlColumn;
+        auto& chainer = column.chainerPanel;
+        EXPECT_EQ (chainer.getParentComponent(), &column);
+        EXPECT_EQ (chainer.getBounds(), Rect (0, column.getHeight() - c.size.h, c.size.w, c.size.h)) << c.scale;
+        EXPECT_EQ (chainer.gridPage->grid.attachments.size(), 64);
+    }
+}
+
 TEST_F (ChainerPanel, TextsNamesAndTooltips)
 {
     auto& p = openPanel();
