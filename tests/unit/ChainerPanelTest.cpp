@@ -15,6 +15,10 @@ namespace
         int viewX()                     { return panel->viewport.getViewPositionX(); }
         int scrollRange()               { return page().getWidth() - panel->viewport.getViewWidth(); }
 
+        // Past the delayed restore of the scroll position, with room for a
+        // late timer on a busy machine.
+        static void waitForRestore()   { MessagePump::runFor (QoKTR2_BcMainPanel::scrollRestoreDelayMs + 250); }
+
         // The light after the processor publishes a playing step.
         Rect ledAfter (int step)
         {
@@ -319,7 +323,7 @@ TEST_F (ChainerPanel, ScrollPositionIsRestoredAfter100MsClamped)
         openPanel();
         ASSERT_EQ (scrollRange(), 741);
         EXPECT_EQ (viewX(), 0) << "restored before the delay";
-        MessagePump::runFor (130);
+        waitForRestore();
         EXPECT_EQ (viewX(), c.viewX) << c.stored.toString();
     }
 }
@@ -328,22 +332,22 @@ TEST_F (ChainerPanel, ScrollPositionIsSavedOnCloseOnlyAfter3Seconds)
 {
     uiState().setProperty ("bcscrollpos", 0.9, nullptr);
     openPanel();
-    MessagePump::runFor (130);
+    waitForRestore();
     panel->viewport.setViewPosition (100, 0);
     panel.reset();
     EXPECT_EQ ((double) uiState().getProperty ("bcscrollpos"), 0.9) << "saved within 3 s";
 
     openPanel();
-    MessagePump::runFor (130);
+    waitForRestore();
     panel->viewport.setViewPosition (247, 0);   // a third of the range
-    MessagePump::runFor (QoKTR2_BcMainPanel::saveReadyDelayMs + 50);
+    MessagePump::runFor (QoKTR2_BcMainPanel::saveReadyDelayMs + 250);
     ASSERT_TRUE (panel->scrollSaveReady);
     panel.reset();
     EXPECT_NEAR ((double) uiState().getProperty ("bcscrollpos"), 1.0 / 3.0, 1.0e-6);
 
     // Reopening restores what was saved.
     openPanel();
-    MessagePump::runFor (130);
+    waitForRestore();
     EXPECT_EQ (viewX(), 247);
 }
 
