@@ -244,6 +244,42 @@ TEST (SeqPage, EveryKindOfHostChangeLandsOnItsControlAndNoOther)
     }
 }
 
+TEST (SeqPage, EveryParameterOfThePlugInIsShownOnThePage)
+{
+    EditorHarness h;
+    auto& p = page (h);
+    auto& transposer = settings (h).transposer;
+    MessagePump::drain();
+
+    // The page's controls, and the transposer's lit key (its slider is bound
+    // but never shown).
+    const auto shown = [&]
+    {
+        auto values = valuesBelow (p);
+        values[&transposer] = shownBy (transposer);
+        return values;
+    };
+
+    juce::StringArray unshown;
+    for (auto* parameter : h.processor->getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        const auto before = shown();
+        const float initial = ranged->getValue();
+        ranged->setValueNotifyingHost (initial > 0.5f ? 0.0f : 1.0f);
+        MessagePump::drain();
+
+        if (shown() == before)
+            unshown.add (ranged->getParameterID());
+
+        ranged->setValueNotifyingHost (initial);
+        MessagePump::drain();
+    }
+    EXPECT_EQ (h.processor->getParameters().size(), 320);
+    EXPECT_TRUE (unshown.isEmpty()) << "no control follows " << unshown.joinIntoString (", ");
+}
+
 TEST (SeqPage, ScaleNamesFromTheEditorReachThePitchRowsAndTheScaleKeyboard)
 {
     EditorHarness h;
