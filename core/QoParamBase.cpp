@@ -6,10 +6,21 @@
 namespace
 {
     constexpr auto relaxed = std::memory_order_relaxed;
+
+    // Depth of this thread's own parameter writes (setParameterByIndex):
+    // a change that arrives outside of them comes from the host or from a
+    // bound control.
+    thread_local int ownWriteDepth = 0;
+
+    struct OwnWrite
+    {
+        OwnWrite() noexcept { ++ownWriteDepth; }
+        ~OwnWrite() { --ownWriteDepth; }
+    };
 }
 
 QoParamBase::QoParamBase()
-    : hostNotifier (stateRestoreLock, [this] (uint32_t groups) { sendRecalledValuesToHost (groups); })
+    : hostNotifier (stateRestoreLock, [this] (int index) { sendValueToHost (index); })
 {
     // "midich" is listed twice; walking the list in order ends on its last
     // default, channel 1.
@@ -100,7 +111,27 @@ void QoParamBase::setParameterByIndex (int index, float plainValue)
     if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
     {
         const auto& range = parameter->getNormalisableRange();
+        const OwnWrite ownWrite;
         parameter->setValueNotifyingHost (range.convertTo0to1 (plainValue));
+    }
+}
+
+void QoParamBase::setRecalledParameter (int index, float plainValue)
+{
+    if (valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, parameterIds.size()))
+        return;
+
+    if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
+    {
+        // A value the parameter already holds is neither set nor announced:
+        // the host hears only of what changes.
+        const float before = parameter->getValue();
+        if (parameter->convertTo0to1 (plainValue) == before)
+            return;
+
+        setParameterByIndex (index, plainValue);
+        if (parameter->getValue() != before)
+            hostNotifier.markChanged (index, audioCallbackCount.load (relaxed));
     }
 }
 
@@ -138,11 +169,11 @@ void QoParamBase::loadChainerSnapshotParameters (int snapshot, ChainerData& chai
     const auto& snap = chainer.snapshots[(size_t) juce::jlimit (0, ChainerData::numSnapshots - 1, snapshot)];
 
     for (int i = 0; i < ChainerData::numSteps; ++i)
-        setParameterByIndex (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed));
+        setRecalledParameter (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed));
 
-    setParameterByIndex (chainerDirectionIndex, (float) snap.direction.load (relaxed));
-    setParameterByIndex (chainerSizeIndex, (float) snap.size.load (relaxed));
-    setParameterByIndex (chainerSpeedIndex, (float) snap.speed.load (relaxed));
+    setRecalledParameter (chainerDirectionIndex, (float) snap.direction.load (relaxed));
+    setRecalledParameter (chainerSizeIndex, (float) snap.size.load (relaxed));
+    setRecalledParameter (chainerSpeedIndex, (float) snap.speed.load (relaxed));
 }
 
 void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockData& data)
@@ -171,7 +202,7 @@ void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockDat
             else if (o < BlockData::firstShiftIndex)          value = snap.probability[step].load (relaxed);
             else                                              value = snap.shift[step].load (relaxed);
         }
-        setParameterByIndex (base + o, value);
+        setRecalledParameter (base + o, value);
     }
 }
 
@@ -180,6 +211,12 @@ bool QoParamBase::takeParameterChange (const juce::String& id, float& value)
     const int index = parameterIds.indexOf (id);
     if (index < 0)
         return true;  // no group knows it; the routing ignores it
+
+    // The host (or a bound control, which tells the host at once) set this
+    // parameter: it knows the value now, and no pending announcement of a
+    // recalled value may overwrite it.
+    if (ownWriteDepth == 0)
+        hostNotifier.hostWrote (index);
 
     if (! std::isfinite (value))
         return false;
@@ -254,31 +291,16 @@ bool QoParamBase::routeUndoneParameterChanges()
     return true;
 }
 
-juce::Array<int> QoParamBase::getRecallGroupIndexes (uint32_t groupMask) const
+void QoParamBase::sendValueToHost (int index)
 {
-    juce::Array<int> indexes;
-    for (int b = 0; b < 3; ++b)
-        if ((groupMask & HostParameterNotifier::blockGroup (b)) != 0)
-            for (int o : snapshotParamOffsets)
-                indexes.add (parametersPerBlock * b + o);
-
-    if ((groupMask & HostParameterNotifier::chainerGroup) != 0)
-        for (int i = chainerFirstStepIndex; i <= chainerSpeedIndex; ++i)
-            indexes.add (i);
-
-    return indexes;
-}
-
-void QoParamBase::sendRecalledValuesToHost (uint32_t groupMask)
-{
-    if (valueTreeState == nullptr)
+    if (valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, parameterIds.size()))
         return;
 
-    // The values are already set; this only repeats the notification, which
-    // reaches the plug-in client (and so the host) and the bound controls.
-    for (int index : getRecallGroupIndexes (groupMask))
-        if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    // The value is already set; this repeats the notification with the value
+    // the parameter holds now. It reaches the plug-in client (and so the
+    // host) and the bound controls.
+    if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 //==============================================================================

@@ -80,8 +80,10 @@ public:
     // in the parameters).
     bool mayRecallSnapshots() const noexcept;
 
-    // Parameter indexes of the recall groups of HostParameterNotifier.
-    juce::Array<int> getRecallGroupIndexes (uint32_t groupMask) const;
+    // Counts the audio callbacks (bypassed or not); the host notifier waits
+    // for one that began after a recall, so that what the host wrote in the
+    // meantime has arrived before the recalled values are announced.
+    std::atomic<uint32_t> audioCallbackCount { 0 };
 
     std::array<UiStateDefault, 15> uiStateDefaults;
     juce::Random chainerRandom;
@@ -106,7 +108,10 @@ protected:
     bool routeUndoneParameterChanges();
 
 private:
-    void sendRecalledValuesToHost (uint32_t groupMask);
+    // Sets a parameter as part of a recall and flags it for the host
+    // notifier when its value changed.
+    void setRecalledParameter (int index, float plainValue);
+    void sendValueToHost (int index);
 
     // Bound controls begin a transaction at the start of each gesture; their
     // changes are written into it when the gesture ends, so the next gesture
