@@ -35,6 +35,10 @@ public:
     // once) set this parameter.
     void hostWrote (int index) noexcept;
 
+    bool isFlagged (int index) const noexcept
+    {
+        return juce::isPositiveAndBelow (index, maxParameters) && flags[(size_t) index].load (std::memory_order_relaxed);
+    }
     bool isPending() const noexcept { return anyPending.load (std::memory_order_acquire); }
     // The audio-callback count when the latest change was marked.
     uint32_t getMarkedProcessCount() const noexcept { return markedProcessCount.load (std::memory_order_relaxed); }

@@ -343,10 +343,19 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
         engine->publishStepValues();
         if (presetModifiedPending.exchange (false, std::memory_order_relaxed))
             startTimer (2, 300);
+        // Recalled values wait until what the host wrote after the recall
+        // has arrived: an audio callback that began after the recall has
+        // passed, or the host runs none, and the host's writes have paused.
+        const auto writes = hostWriteCount.load (std::memory_order_relaxed);
+        quietTicks = writes == lastSeenHostWriteCount ? quietTicks + 1 : 0;
+        lastSeenHostWriteCount = writes;
+
         if (hostNotifier.isPending())
         {
+            ++announceWaitTicks;
             const auto callbacksSince = audioCallbackCount.load (std::memory_order_relaxed) - hostNotifier.getMarkedProcessCount();
-            if (callbacksSince >= 2 || ++announceWaitTicks >= maxAnnounceWaitTicks)
+            const bool arrived = (callbacksSince >= 2 || announceWaitTicks >= noAudioWaitTicks) && quietTicks >= quietTicksNeeded;
+            if (arrived || announceWaitTicks >= maxAnnounceWaitTicks)
             {
                 announceWaitTicks = 0;
                 hostNotifier.deliverNow();

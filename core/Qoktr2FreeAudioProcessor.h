@@ -111,10 +111,16 @@ public:
     // allocate: the change only raises these flags, and the poll timer starts
     // timer 2 and announces recalled snapshots on the message thread.
     std::atomic<bool> audioPrepared { false };
-    // Poll ticks that recalled values have waited for an audio callback; a
-    // host that has stopped its callbacks is told after this many.
-    static constexpr int maxAnnounceWaitTicks = 7;
+    // Poll ticks that recalled values wait before they are announced: for an
+    // audio callback (a host that runs none is told after noAudioWaitTicks),
+    // for quietTicksNeeded ticks without a host write, and at most
+    // maxAnnounceWaitTicks while the host keeps writing.
+    static constexpr int noAudioWaitTicks = 7;
+    static constexpr int quietTicksNeeded = 3;
+    static constexpr int maxAnnounceWaitTicks = 34;
     int announceWaitTicks = 0;
+    int quietTicks = 0;
+    uint32_t lastSeenHostWriteCount = 0;
     std::atomic<bool> presetModifiedPending { false };
     // Lock-free (unlike JUCE's own check, which takes a mutex).
     static bool isMessageThread() noexcept;

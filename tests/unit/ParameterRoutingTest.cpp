@@ -598,7 +598,8 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
         juce::MidiBuffer midi;
         p.processBlock (buffer, midi);
         p.processBlock (buffer, midi);
-        p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
+        for (int tick = 0; tick < Qoktr2FreeAudioProcessor::quietTicksNeeded; ++tick)
+            p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
         EXPECT_FALSE (p.hostNotifier.isPending()) << c.id;
         // Only the one recalled value that differs from the old one is announced.
         EXPECT_EQ (spy.counts.size(), c.recalledIndex >= 0 ? 1u : 0u) << c.id;
@@ -628,7 +629,7 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
     p.addListener (&spy);
     set (p, "blk1_snap", 6.0f);
     spy.counts.clear();
-    for (int tick = 1; tick < Qoktr2FreeAudioProcessor::maxAnnounceWaitTicks; ++tick)
+    for (int tick = 1; tick < Qoktr2FreeAudioProcessor::noAudioWaitTicks; ++tick)
         p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
     EXPECT_EQ (spy.counts.count (4), 0u);
     p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
@@ -683,4 +684,51 @@ TEST (SnapshotRecall, AHostWriteAfterARecallIsNeverOverwrittenByItsAnnouncement)
         EXPECT_EQ (spy.counts.count (c.untouchedIndex), 1u) << c.selector;
         EXPECT_FLOAT_EQ (p.getParameterValue (c.writtenIndex), c.written) << c.selector;
     }
+}
+
+TEST (SnapshotRecall, AHostsSecondDeliveryOfAnEarlierWriteDoesNotOverwriteTheRecall)
+{
+    // Some hosts deliver each write twice, at once and again with the next
+    // audio callback, in parameter order. A value written before a snapshot
+    // switch (its parameter comes before the selector) arrives again after
+    // the recall and must not land in the new snapshot. The same value
+    // written again once an audio callback has passed is a new write and is
+    // kept.
+    Qoktr2FreeAudioProcessor p;
+    p.prepareToPlay (44100.0, 64);
+    p.blockData[0].snapshots[3].size = 6;
+    p.blockData[0].snapshots[3].pitch[0] = 8;
+    const int size = 2, snap = 3, pitch1 = 4;
+    auto hostWrites = [&] (int index, float plain)
+    {
+        p.getParameters()[index]->setValueNotifyingHost (p.parameterTable.getRange (index).convertTo0to1 (plain));
+    };
+    auto audioCallback = [&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    };
+
+    hostWrites (size, 1.0f);
+    hostWrites (pitch1, 5.0f);
+    hostWrites (snap, 3.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (size), 6.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (pitch1), 8.0f);
+    hostWrites (size, 1.0f);  // the same write, delivered again
+    EXPECT_FLOAT_EQ (p.getParameterValue (size), 6.0f);
+    // A step comes after the selector in parameter order: delivered after
+    // the switch, it was written after it.
+    hostWrites (pitch1, 5.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (pitch1), 5.0f);
+    EXPECT_EQ (p.blockData[0].snapshots[3].pitch[0].load(), 5);
+    EXPECT_EQ (p.blockData[0].snapshots[3].size.load(), 6);
+    EXPECT_EQ (p.blockData[0].snapshots[0].size.load(), 1);
+    EXPECT_TRUE (p.hostNotifier.isFlagged (size)) << "the host still has to hear of 6";
+
+    audioCallback();
+    hostWrites (size, 1.0f);  // written anew after the switch
+    EXPECT_FLOAT_EQ (p.getParameterValue (size), 1.0f);
+    EXPECT_EQ (p.blockData[0].snapshots[3].size.load(), 1);
+    EXPECT_FALSE (p.hostNotifier.isFlagged (size));
 }
