@@ -22,6 +22,8 @@ constexpr int blockSize = 512;
 // sample 0, the quarter-note position computed from the sample without rounding.
 VstTimeInfo timeInfo {};
 long long blockStart = 0;
+// As long as the hosted VST3 renders the default pattern for its note list: 8 s.
+const long long renderEnd = (long long) (8.0 * sampleRate);
 std::ostringstream received;
 
 void setTransport (long long sample)
@@ -52,8 +54,9 @@ void collect (const VstEvents* events)
         const int note = midi->midiData[1];
         const int velocity = midi->midiData[2];
         const bool on = status == 0x90 && velocity > 0;
-        if (status == 0x90 || status == 0x80)
-            received << (blockStart + e->deltaFrames) << (on ? " on " : " off ") << channel << " " << note << " "
+        const long long sample = blockStart + e->deltaFrames;
+        if ((status == 0x90 || status == 0x80) && sample < renderEnd)
+            received << sample << (on ? " on " : " off ") << channel << " " << note << " "
                      << (on ? velocity : 0) << "\n";
     }
 }
@@ -148,9 +151,7 @@ TEST (Vst2Probe, PlaysTheDefaultPatternAsTheReference)
     float* outputs[] = { left.data(), right.data() };
     received.str ({});
 
-    // As long as the hosted VST3 renders the default pattern for its note list: 8 s.
-    const long long total = (long long) (8.0 * sampleRate);
-    for (long long sample = 0; sample < total; sample += blockSize)
+    for (long long sample = 0; sample < renderEnd; sample += blockSize)
     {
         setTransport (sample);
         effect->processReplacing (effect, nullptr, outputs, blockSize);

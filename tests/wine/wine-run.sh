@@ -6,7 +6,7 @@
 #   wine-run.sh stop STATE             stops the prefix's wineserver
 set -euo pipefail
 verb=$1
-state=$2
+state=$(realpath -m "$2")
 shift 2
 export WINEPREFIX=$state/prefix HOME=$state/home WINEDEBUG=-all
 # No Mono or Gecko: the tests need neither, and Wine must not go looking for them.
