@@ -117,22 +117,33 @@ void BlockData::buildTree (int blockIndex)
         for (int s = 1; s <= numSteps; ++s)
             ids.add (propertyName (suffix, s));
 
-    const auto templ = makeTemplate();
-    juce::ValueTree newTree (templ.getType());
-    for (int i = 0; i < numSnapshots; ++i)
-        newTree.addChild (templ.createCopy(), i, nullptr);
+    const auto newTree = makeTree();
 
     const juce::ScopedLock sl (lock);
     tree = newTree;
 }
 
+juce::ValueTree BlockData::makeTree() const
+{
+    const auto templ = makeTemplate();
+    juce::ValueTree newTree (templ.getType());
+    for (int i = 0; i < numSnapshots; ++i)
+        newTree.addChild (templ.createCopy(), i, nullptr);
+    return newTree;
+}
+
 juce::ValueTree BlockData::writeToTree()
 {
     const juce::ScopedLock sl (lock);
+    writeSnapshotsInto (tree);
+    return tree;
+}
 
+void BlockData::writeSnapshotsInto (juce::ValueTree& target) const
+{
     for (int i = 0; i < numSnapshots; ++i)
     {
-        auto child = tree.getChild (i);
+        auto child = target.getChild (i);
         if (! child.isValid())
             continue;
 
@@ -154,8 +165,6 @@ juce::ValueTree BlockData::writeToTree()
             child.setProperty (ids[firstShiftIndex + n], (double) snap.shift[s].load (relaxed), nullptr);
         }
     }
-
-    return tree;
 }
 
 bool BlockData::readFromTree (const juce::ValueTree& source)
@@ -165,18 +174,16 @@ bool BlockData::readFromTree (const juce::ValueTree& source)
         return false;
 
     const juce::ScopedLock sl (lock);
-    auto copy = source.createCopy();
+
+    // The tree kept for writing is built afresh and holds only values read
+    // and checked here: nothing of the source's text is written back as it
+    // came (other properties, other element names, extra children). A
+    // missing child reads as all zeros and is written back as such.
+    auto kept = makeTree();
 
     for (int i = 0; i < numSnapshots; ++i)
     {
-        // A missing child reads as all zeros; it is added back so that later
-        // edits of this snapshot are still written out.
-        auto child = copy.getChild (i);
-        if (! child.isValid())
-        {
-            child = juce::ValueTree (tree.isValid() ? tree.getType() : juce::Identifier ("seqblk" + juce::String (blockNumber)));
-            copy.addChild (child, -1, nullptr);
-        }
+        const auto child = source.getChild (i);
 
         auto& snap = snapshots[(size_t) i];
         snap.direction.store (wholeNumberInRange (child[ids[directionIndex]], 0, maxDirection), relaxed);
@@ -195,8 +202,15 @@ bool BlockData::readFromTree (const juce::ValueTree& source)
             snap.probability[s].store (unitFloat (child[ids[firstProbabilityIndex + n]], BlockSnapshot::defaultProbability), relaxed);
             snap.shift[s].store (unitFloat (child[ids[firstShiftIndex + n]], BlockSnapshot::defaultShift), relaxed);
         }
+
+        // The children's snapshot number is never read; it is kept as a
+        // snapshot number within range.
+        kept.getChild (i).setProperty (ids[snapshotIndex],
+                                       child.isValid() ? wholeNumberInRange (child[ids[snapshotIndex]], 0, numSnapshots - 1) : 0,
+                                       nullptr);
     }
 
-    tree = copy;
+    writeSnapshotsInto (kept);
+    tree = kept;
     return true;
 }

@@ -87,22 +87,33 @@ void ChainerData::buildTree()
     ids.add (speedId.toString());
     ids.add ("bc_seqsnap");
 
-    const auto templ = makeTemplate();
-    juce::ValueTree newTree ("bc");
-    for (int i = 0; i < numSnapshots; ++i)
-        newTree.addChild (templ.createCopy(), i, nullptr);
+    const auto newTree = makeTree();
 
     const juce::ScopedLock sl (lock);
     tree = newTree;
 }
 
+juce::ValueTree ChainerData::makeTree() const
+{
+    const auto templ = makeTemplate();
+    juce::ValueTree newTree ("bc");
+    for (int i = 0; i < numSnapshots; ++i)
+        newTree.addChild (templ.createCopy(), i, nullptr);
+    return newTree;
+}
+
 juce::ValueTree ChainerData::writeToTree()
 {
     const juce::ScopedLock sl (lock);
+    writeSnapshotsInto (tree);
+    return tree;
+}
 
+void ChainerData::writeSnapshotsInto (juce::ValueTree& target) const
+{
     for (int s = 0; s < numSnapshots; ++s)
     {
-        auto child = tree.getChild (s);
+        auto child = target.getChild (s);
         if (! child.isValid())
             continue;
 
@@ -115,8 +126,6 @@ juce::ValueTree ChainerData::writeToTree()
         child.setProperty (sizeId, (int) snap.size.load (relaxed), nullptr);
         child.setProperty (speedId, (int) snap.speed.load (relaxed), nullptr);
     }
-
-    return tree;
 }
 
 bool ChainerData::readFromTree (const juce::ValueTree& source)
@@ -126,18 +135,11 @@ bool ChainerData::readFromTree (const juce::ValueTree& source)
         return false;
 
     const juce::ScopedLock sl (lock);
-    auto copy = source.createCopy();
 
     for (int s = 0; s < numSnapshots; ++s)
     {
-        // A missing child reads as all zeros; it is added back so that later
-        // edits of this snapshot are still written out.
-        auto child = copy.getChild (s);
-        if (! child.isValid())
-        {
-            child = juce::ValueTree ("chainer");
-            copy.addChild (child, -1, nullptr);
-        }
+        // A missing child reads as all zeros.
+        const auto child = source.getChild (s);
 
         auto& snap = snapshots[(size_t) s];
         for (int i = 0; i < numSteps; ++i)
@@ -150,6 +152,10 @@ bool ChainerData::readFromTree (const juce::ValueTree& source)
         snap.speed.store (wholeNumberInRange (child[speedId], 0, maxSpeed), relaxed);
     }
 
-    tree = copy;
+    // The tree kept for writing is built afresh and holds only the values
+    // read and checked above, never the source's text as it came.
+    auto kept = makeTree();
+    writeSnapshotsInto (kept);
+    tree = kept;
     return true;
 }

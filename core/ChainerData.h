@@ -38,9 +38,9 @@ public:
     void buildTree();
     // Writes the 8 snapshots into the children of `tree` and returns it (shared).
     juce::ValueTree writeToTree();
-    // Replaces `tree` by a deep copy of the given one and reads the 8 snapshots
-    // from it, every value clamped into its range. An invalid tree changes
-    // nothing and answers false.
+    // Reads the 8 snapshots from the given tree, every value clamped into its
+    // range, and keeps a tree of its own that holds the values read. An
+    // invalid tree changes nothing and answers false.
     bool readFromTree (const juce::ValueTree& source);
 
     ChainerSnapshot& getCurrentSnapshot() noexcept;
@@ -54,6 +54,8 @@ public:
 
 private:
     juce::ValueTree makeTemplate() const;
+    juce::ValueTree makeTree() const;
+    void writeSnapshotsInto (juce::ValueTree& target) const;
 
     JUCE_DECLARE_NON_COPYABLE (ChainerData)
 };

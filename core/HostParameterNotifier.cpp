@@ -1,8 +1,10 @@
 #include "core/HostParameterNotifier.h"
 
-HostParameterNotifier::HostParameterNotifier (juce::CriticalSection& lockToUse, GroupSender sender)
-    : restoreLock (lockToUse), sendGroups (std::move (sender))
+HostParameterNotifier::HostParameterNotifier (juce::CriticalSection& lockToUse, Sender senderToUse)
+    : restoreLock (lockToUse), sender (std::move (senderToUse))
 {
+    for (auto& f : flags)
+        f.store (false, std::memory_order_relaxed);
 }
 
 HostParameterNotifier::~HostParameterNotifier()
@@ -10,18 +12,26 @@ HostParameterNotifier::~HostParameterNotifier()
     cancel();
 }
 
-void HostParameterNotifier::notifyLater (uint32_t groupMask)
+void HostParameterNotifier::markChanged (int index, uint32_t processCount) noexcept
 {
-    if (groupMask == 0)
+    if (! juce::isPositiveAndBelow (index, maxParameters))
         return;
 
-    pending.fetch_or (groupMask, std::memory_order_relaxed);
-    triggerAsyncUpdate();
+    markedProcessCount.store (processCount, std::memory_order_relaxed);
+    flags[(size_t) index].store (true, std::memory_order_relaxed);
+    anyPending.store (true, std::memory_order_release);
 }
 
-void HostParameterNotifier::rememberForLater (uint32_t groupMask) noexcept
+void HostParameterNotifier::hostWrote (int index) noexcept
 {
-    pending.fetch_or (groupMask, std::memory_order_relaxed);
+    if (juce::isPositiveAndBelow (index, maxParameters))
+        flags[(size_t) index].store (false, std::memory_order_relaxed);
+}
+
+void HostParameterNotifier::deliverSoon()
+{
+    if (isPending())
+        triggerAsyncUpdate();
 }
 
 void HostParameterNotifier::deliverNow()
@@ -33,7 +43,9 @@ void HostParameterNotifier::deliverNow()
 void HostParameterNotifier::cancel()
 {
     cancelPendingUpdate();
-    pending.store (0, std::memory_order_relaxed);
+    anyPending.store (false, std::memory_order_relaxed);
+    for (auto& f : flags)
+        f.store (false, std::memory_order_relaxed);
 }
 
 void HostParameterNotifier::handleAsyncUpdate()
@@ -46,7 +58,12 @@ void HostParameterNotifier::handleAsyncUpdate()
         return;
     }
 
-    const auto groups = pending.exchange (0, std::memory_order_relaxed);
-    if (groups != 0 && sendGroups != nullptr)
-        sendGroups (groups);
+    // Cleared before the flags are read: a change marked meanwhile raises it
+    // again and is sent next time.
+    if (! anyPending.exchange (false, std::memory_order_acq_rel))
+        return;
+
+    for (int i = 0; i < maxParameters; ++i)
+        if (flags[(size_t) i].exchange (false, std::memory_order_relaxed) && sender != nullptr)
+            sender (i);
 }

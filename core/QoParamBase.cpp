@@ -6,10 +6,21 @@
 namespace
 {
     constexpr auto relaxed = std::memory_order_relaxed;
+
+    // Depth of this thread's own parameter writes (setParameterByIndex):
+    // a change that arrives outside of them comes from the host or from a
+    // bound control.
+    thread_local int ownWriteDepth = 0;
+
+    struct OwnWrite
+    {
+        OwnWrite() noexcept { ++ownWriteDepth; }
+        ~OwnWrite() { --ownWriteDepth; }
+    };
 }
 
 QoParamBase::QoParamBase()
-    : hostNotifier (stateRestoreLock, [this] (uint32_t groups) { sendRecalledValuesToHost (groups); })
+    : hostNotifier (stateRestoreLock, [this] (int index) { sendValueToHost (index); })
 {
     // "midich" is listed twice; walking the list in order ends on its last
     // default, channel 1.
@@ -29,6 +40,12 @@ QoParamBase::QoParamBase()
 
     for (auto& v : routedValues)
         v.store (0.0f, relaxed);
+    for (auto& v : lastHostValues)
+        v.store (0.0f, relaxed);
+    for (auto& e : lastHostEpochs)
+        e.store (~0u, relaxed);
+    for (auto& n : lastHostWriteNumbers)
+        n.store (0, relaxed);
 }
 
 QoParamBase::~QoParamBase()
@@ -100,7 +117,41 @@ void QoParamBase::setParameterByIndex (int index, float plainValue)
     if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
     {
         const auto& range = parameter->getNormalisableRange();
+        const OwnWrite ownWrite;
         parameter->setValueNotifyingHost (range.convertTo0to1 (plainValue));
+    }
+}
+
+void QoParamBase::setRecalledParameter (int index, float plainValue, uint32_t hostWritesBefore)
+{
+    if (valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, parameterIds.size()))
+        return;
+
+    // The host wrote this parameter (on another thread) while the recall was
+    // running: it wrote into the new snapshot, and its value stays.
+    if ((int32_t) (lastHostWriteNumbers[(size_t) index].load (relaxed) - hostWritesBefore) > 0)
+        return;
+
+    if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
+    {
+        // A value the parameter already holds is neither set nor announced:
+        // the host hears only of what changes.
+        const float before = parameter->getValue();
+        if (parameter->convertTo0to1 (plainValue) == before)
+            return;
+
+        setParameterByIndex (index, plainValue);
+
+        // A host write that came in on another thread while the recalled
+        // value was being set is put back: it is the later of the two.
+        if ((int32_t) (lastHostWriteNumbers[(size_t) index].load (relaxed) - hostWritesBefore) > 0)
+        {
+            setParameterByIndex (index, lastHostValues[(size_t) index].load (relaxed));
+            return;
+        }
+
+        if (parameter->getValue() != before)
+            hostNotifier.markChanged (index, audioCallbackCount.load (relaxed));
     }
 }
 
@@ -136,13 +187,14 @@ void QoParamBase::resetAllParameters()
 void QoParamBase::loadChainerSnapshotParameters (int snapshot, ChainerData& chainer)
 {
     const auto& snap = chainer.snapshots[(size_t) juce::jlimit (0, ChainerData::numSnapshots - 1, snapshot)];
+    const auto before = hostWriteCount.load (relaxed);
 
     for (int i = 0; i < ChainerData::numSteps; ++i)
-        setParameterByIndex (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed));
+        setRecalledParameter (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed), before);
 
-    setParameterByIndex (chainerDirectionIndex, (float) snap.direction.load (relaxed));
-    setParameterByIndex (chainerSizeIndex, (float) snap.size.load (relaxed));
-    setParameterByIndex (chainerSpeedIndex, (float) snap.speed.load (relaxed));
+    setRecalledParameter (chainerDirectionIndex, (float) snap.direction.load (relaxed), before);
+    setRecalledParameter (chainerSizeIndex, (float) snap.size.load (relaxed), before);
+    setRecalledParameter (chainerSpeedIndex, (float) snap.speed.load (relaxed), before);
 }
 
 void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockData& data)
@@ -152,6 +204,7 @@ void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockDat
 
     const auto& snap = data.snapshots[(size_t) juce::jlimit (0, BlockData::numSnapshots - 1, snapshot)];
     const int base = parametersPerBlock * block;
+    const auto before = hostWriteCount.load (relaxed);
 
     for (int o : snapshotParamOffsets)
     {
@@ -171,7 +224,7 @@ void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockDat
             else if (o < BlockData::firstShiftIndex)          value = snap.probability[step].load (relaxed);
             else                                              value = snap.shift[step].load (relaxed);
         }
-        setParameterByIndex (base + o, value);
+        setRecalledParameter (base + o, value, before);
     }
 }
 
@@ -189,9 +242,13 @@ bool QoParamBase::takeParameterChange (const juce::String& id, float& value)
     const auto thisThread = juce::Thread::getCurrentThreadId();
     if (undoThread.load (relaxed) == thisThread)
     {
+        hostNotifier.hostWrote (index);
         undoneChanges.set ((size_t) index);
         return false;
     }
+
+    if (ownWriteDepth == 0 && initialised && takeHostWrite (index, value))
+        return false;
 
     // The parameter tree reports the first set of every parameter even when
     // the value stays the same; only real changes are routed.
@@ -200,6 +257,45 @@ bool QoParamBase::takeParameterChange (const juce::String& id, float& value)
 
     routedValues[(size_t) index].store (value, relaxed);
     return true;
+}
+
+bool QoParamBase::takeHostWrite (int index, float value)
+{
+    // Some hosts deliver one write twice: to the edit controller and again
+    // with the next audio callback, each time in parameter order. A value
+    // whose parameter comes before its snapshot selector in that order was
+    // written before the switch; delivered again after the switch, it would
+    // land in the new snapshot over the recalled value. Such a repeat is
+    // known by its parameter's place and by repeating, within the same
+    // audio-callback period, the host's last value of a parameter that a
+    // recall has changed since: the recalled value is set back and stays to
+    // be announced.
+    const auto epoch = audioCallbackCount.load (relaxed);
+    const auto i = (size_t) index;
+    if (comesBeforeItsSelector (index) && hostNotifier.isFlagged (index) && lastHostEpochs[i].load (relaxed) == epoch
+        && lastHostValues[i].load (relaxed) == value && routedValues[i].load (relaxed) != value)
+    {
+        setParameterByIndex (index, routedValues[i].load (relaxed));
+        return true;
+    }
+
+    // The host (or a bound control, which tells the host at once) set this
+    // parameter: it knows the value now, and no pending announcement of a
+    // recalled value may overwrite it.
+    hostNotifier.hostWrote (index);
+    lastHostValues[i].store (value, relaxed);
+    lastHostEpochs[i].store (epoch, relaxed);
+    lastHostWriteNumbers[i].store (hostWriteCount.fetch_add (1, relaxed) + 1, relaxed);
+    return false;
+}
+
+bool QoParamBase::comesBeforeItsSelector (int index) const noexcept
+{
+    if (index >= chainerFirstStepIndex && index < chainerSnapIndex)
+        return true;
+
+    // Direction, divide and size of blocks 1 to 3.
+    return index < parametersPerBlock * 3 && index % parametersPerBlock < 3;
 }
 
 bool QoParamBase::mayRecallSnapshots() const noexcept
@@ -254,31 +350,16 @@ bool QoParamBase::routeUndoneParameterChanges()
     return true;
 }
 
-juce::Array<int> QoParamBase::getRecallGroupIndexes (uint32_t groupMask) const
+void QoParamBase::sendValueToHost (int index)
 {
-    juce::Array<int> indexes;
-    for (int b = 0; b < 3; ++b)
-        if ((groupMask & HostParameterNotifier::blockGroup (b)) != 0)
-            for (int o : snapshotParamOffsets)
-                indexes.add (parametersPerBlock * b + o);
-
-    if ((groupMask & HostParameterNotifier::chainerGroup) != 0)
-        for (int i = chainerFirstStepIndex; i <= chainerSpeedIndex; ++i)
-            indexes.add (i);
-
-    return indexes;
-}
-
-void QoParamBase::sendRecalledValuesToHost (uint32_t groupMask)
-{
-    if (valueTreeState == nullptr)
+    if (valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, parameterIds.size()))
         return;
 
-    // The values are already set; this only repeats the notification, which
-    // reaches the plug-in client (and so the host) and the bound controls.
-    for (int index : getRecallGroupIndexes (groupMask))
-        if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    // The value is already set; this repeats the notification with the value
+    // the parameter holds now. It reaches the plug-in client (and so the
+    // host) and the bound controls.
+    if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 //==============================================================================
@@ -382,7 +463,20 @@ float QoParamBase::randomiseValueInRange (juce::Random& random, float current, f
 void QoParamBase::randomiseStepRow (int block, int rowKind, bool clear)
 {
     beginNewTransaction();
+    randomiseStepRowInTransaction (block, rowKind, clear);
+    flushParameterChanges();
+}
 
+void QoParamBase::randomiseStepRows (const std::vector<std::pair<int, int>>& rows, bool clear)
+{
+    beginNewTransaction();
+    for (const auto& row : rows)
+        randomiseStepRowInTransaction (row.first, row.second, clear);
+    flushParameterChanges();
+}
+
+void QoParamBase::randomiseStepRowInTransaction (int block, int rowKind, bool clear)
+{
     if (juce::isPositiveAndBelow (block, (int) blockSizeIndex.size()) && juce::isPositiveAndBelow (rowKind, 7))
     {
         const int n = juce::jlimit (0, 7, (int) getParameterValue (blockSizeIndex[(size_t) block])) + 1;
@@ -429,6 +523,4 @@ void QoParamBase::randomiseStepRow (int block, int rowKind, bool clear)
             setParameterByIndex (first + s, x);
         }
     }
-
-    flushParameterChanges();
 }

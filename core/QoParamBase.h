@@ -4,6 +4,8 @@
 #include <atomic>
 #include <bitset>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/QoValueTreeHandler.h"
 #include "core/HostParameterNotifier.h"
@@ -62,6 +64,10 @@ public:
     void rotateChainerSteps (int direction);
     void randomiseChainerBlocks (bool clear);
     void randomiseStepRow (int block, int rowKind, bool clear);
+    // Several step rows, each given as {block, row kind}, randomised or
+    // cleared in the order given as one undo step (a button that acts on many
+    // rows is undone by one undo).
+    void randomiseStepRows (const std::vector<std::pair<int, int>>& rows, bool clear);
     std::array<bool, 8> readLockFlags (int block, int count) const;
     static float randomiseValueInRange (juce::Random& random, float current, float depth, float minValue, float maxValue);
     // Rotates the first n values of rowScratch so that value i moves to (i + k) mod n.
@@ -80,8 +86,13 @@ public:
     // in the parameters).
     bool mayRecallSnapshots() const noexcept;
 
-    // Parameter indexes of the recall groups of HostParameterNotifier.
-    juce::Array<int> getRecallGroupIndexes (uint32_t groupMask) const;
+    // Counts the audio callbacks (bypassed or not); the host notifier waits
+    // for one that began after a recall, so that what the host wrote in the
+    // meantime has arrived before the recalled values are announced.
+    std::atomic<uint32_t> audioCallbackCount { 0 };
+    // Counts the parameter writes that came from the host (or a bound
+    // control); the host notifier waits for them to pause.
+    std::atomic<uint32_t> hostWriteCount { 0 };
 
     std::array<UiStateDefault, 15> uiStateDefaults;
     juce::Random chainerRandom;
@@ -106,7 +117,13 @@ protected:
     bool routeUndoneParameterChanges();
 
 private:
-    void sendRecalledValuesToHost (uint32_t groupMask);
+    // The body of randomiseStepRow, inside the caller's undo transaction.
+    void randomiseStepRowInTransaction (int block, int rowKind, bool clear);
+    // Sets a parameter as part of a recall and flags it for the host
+    // notifier when its value changed; leaves it when the host has written
+    // it since hostWritesBefore was read.
+    void setRecalledParameter (int index, float plainValue, uint32_t hostWritesBefore);
+    void sendValueToHost (int index);
 
     // Bound controls begin a transaction at the start of each gesture; their
     // changes are written into it when the gesture ends, so the next gesture
@@ -120,7 +137,17 @@ private:
     };
     GestureEndFlusher gestureEndFlusher { *this };
 
+    // A write from outside: answers true when it only repeats a delivery
+    // that a recall has already superseded (and sets the recalled value back).
+    bool takeHostWrite (int index, float value);
+    // True for the recalled parameters that come before their snapshot
+    // selector in parameter order.
+    bool comesBeforeItsSelector (int index) const noexcept;
+
     std::array<std::atomic<float>, numParameters> routedValues {};
+    std::array<std::atomic<float>, numParameters> lastHostValues {};
+    std::array<std::atomic<uint32_t>, numParameters> lastHostEpochs {};
+    std::array<std::atomic<uint32_t>, numParameters> lastHostWriteNumbers {};
     std::atomic<juce::Thread::ThreadID> undoThread { nullptr };
     std::atomic<juce::Thread::ThreadID> undoRoutingThread { nullptr };
     std::bitset<numParameters> undoneChanges;

@@ -2,6 +2,7 @@
 #include "core/QoXmlGuard.h"
 #include "core/Qoktr2FreeAudioProcessor.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -259,12 +260,32 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
         if (! isSnapshotSelector (i))
             setFromState (i);
 
+    std::array<bool, numBlocks> blockRead {};
     for (int n = 1; n <= numBlocks; ++n)
         if (auto* child = findChildIgnoringCase (*element, "seqblk" + juce::String (n)))
-            p.blockData[(size_t) (n - 1)].readFromTree (juce::ValueTree::fromXml (*child));
+            blockRead[(size_t) (n - 1)] = p.blockData[(size_t) (n - 1)].readFromTree (juce::ValueTree::fromXml (*child));
 
+    bool chainerRead = false;
     if (auto* child = findChildIgnoringCase (*element, "bc"))
-        p.chainerData.readFromTree (juce::ValueTree::fromXml (*child));
+        chainerRead = p.chainerData.readFromTree (juce::ValueTree::fromXml (*child));
+
+    // The trees are what plays. Where a state disagrees with itself (its
+    // parameter values are not those of the current snapshot its block or
+    // chainer tree holds), the parameters give way: the current snapshots
+    // are recalled into them, so that the host shows what plays and any
+    // later change through the host reaches the data. A state that agrees
+    // with itself changes no parameter here.
+    for (int b = 0; b < (int) p.blockSnapIndex.size(); ++b)
+    {
+        auto& block = p.blockData[(size_t) b];
+        if (blockRead[(size_t) b])
+            p.loadBlockSnapshotParameters (b, block.currentSnapshot.load (std::memory_order_relaxed), block);
+    }
+
+    if (chainerRead)
+        p.loadChainerSnapshotParameters (p.chainerData.currentSnapshot.load (std::memory_order_relaxed), p.chainerData);
+
+    p.announceRecalledValues();
 
     // The restored output channel plays at once, not only when an editor opens.
     if (midiChannelIndex >= 0 && p.engine != nullptr)

@@ -112,18 +112,25 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         engineMidiOut.clear();
         queueTransposeEvents();
     }
+
+    audioCallbackCount.fetch_add (1, std::memory_order_relaxed);
 }
 
 void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    // The sequencer keeps its place; the incoming MIDI and the audio pass
-    // untouched. Notes that were sounding when the bypass began end at its
-    // first sample, and notes generated while bypassed are never sent, so no
-    // note is left hanging. Transposition events wait in transposeEvents for
-    // the next unbypassed block.
+    // The sequencer keeps its place and the incoming MIDI passes untouched.
+    // Notes that were sounding when the bypass began end at its first sample,
+    // and notes generated while bypassed are never sent, so no note is left
+    // hanging. Transposition events wait in transposeEvents for the next
+    // unbypassed block.
     // The note-offs join the host's MIDI only after the engine has read it,
     // so the engine never takes its own note-offs for incoming notes.
     const int numSamples = buffer.getNumSamples();
+
+    // There is no audio input to pass through: every output channel is
+    // silent, as it is when not bypassed, whatever the host's buffers held.
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, numSamples);
     bypassNoteOffs.clear();
     if (numSamples > 0)
         engine->endAllNotes (bypassNoteOffs, 0);
@@ -134,6 +141,8 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
 
     if (! bypassNoteOffs.isEmpty())
         midiMessages.addEvents (bypassNoteOffs, 0, -1, 0);
+
+    audioCallbackCount.fetch_add (1, std::memory_order_relaxed);
 }
 
 void Qoktr2FreeAudioProcessor::queueTransposeEvents()
@@ -170,6 +179,11 @@ juce::AudioProcessorEditor* Qoktr2FreeAudioProcessor::createEditor()
 
 void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // The host holds what is saved: recalled values it has not been told yet
+    // go out first.
+    if (isMessageThread())
+        hostNotifier.deliverNow();
+
     pluginState.getStateInformation (destData);
 }
 
@@ -216,10 +230,7 @@ void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, flo
         if (id == "bc_seqsnap" && mayRecallSnapshots())
         {
             loadChainerSnapshotParameters (chainerData.currentSnapshot.load (relaxed), chainerData);
-            if (mustDeferToMessageThread())
-                hostNotifier.rememberForLater (HostParameterNotifier::chainerGroup);
-            else
-                hostNotifier.notifyLater (HostParameterNotifier::chainerGroup);
+            announceRecalledValues();
         }
         return;
     }
@@ -233,10 +244,7 @@ void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, flo
         if (b < (int) blockSnapIndex.size() && id == parameterIds[blockSnapIndex[(size_t) b]] && mayRecallSnapshots())
         {
             loadBlockSnapshotParameters (b, block.currentSnapshot.load (relaxed), block);
-            if (mustDeferToMessageThread())
-                hostNotifier.rememberForLater (HostParameterNotifier::blockGroup (b));
-            else
-                hostNotifier.notifyLater (HostParameterNotifier::blockGroup (b));
+            announceRecalledValues();
         }
         return;
     }
@@ -262,6 +270,16 @@ void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, flo
     }
 
     midiTriggerSettings.trySetValueByName (id, value);
+}
+
+void Qoktr2FreeAudioProcessor::announceRecalledValues()
+{
+    // Until the host runs audio callbacks, nothing it writes can be waiting
+    // for one: the values go out as soon as the message thread is free.
+    // Afterwards the poll timer sends them once an audio callback that
+    // began after the recall has passed what the host wrote meanwhile.
+    if (! audioPrepared.load (std::memory_order_relaxed))
+        hostNotifier.deliverSoon();
 }
 
 void Qoktr2FreeAudioProcessor::copyChainerPattern (int source, int destination)
@@ -325,8 +343,28 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
         engine->publishStepValues();
         if (presetModifiedPending.exchange (false, std::memory_order_relaxed))
             startTimer (2, 300);
+        // Recalled values wait until what the host wrote after the recall
+        // has arrived: an audio callback that began after the recall has
+        // passed, or the host runs none, and the host's writes have paused.
+        const auto writes = hostWriteCount.load (std::memory_order_relaxed);
+        quietTicks = writes == lastSeenHostWriteCount ? quietTicks + 1 : 0;
+        lastSeenHostWriteCount = writes;
+
         if (hostNotifier.isPending())
-            hostNotifier.deliverNow();
+        {
+            ++announceWaitTicks;
+            const auto callbacksSince = audioCallbackCount.load (std::memory_order_relaxed) - hostNotifier.getMarkedProcessCount();
+            const bool arrived = (callbacksSince >= 2 || announceWaitTicks >= noAudioWaitTicks) && quietTicks >= quietTicksNeeded;
+            if (arrived || announceWaitTicks >= maxAnnounceWaitTicks)
+            {
+                announceWaitTicks = 0;
+                hostNotifier.deliverNow();
+            }
+        }
+        else
+        {
+            announceWaitTicks = 0;
+        }
         if (transposeQueueFifo.getNumReady() > 0 && ! isTimerRunning (5))
             startTimer (5, 1);
     }

@@ -46,7 +46,9 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // The one program carries a name: hosts list it, and an empty name shows
+    // as a blank entry. Nothing stored depends on it.
+    const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -68,6 +70,9 @@ public:
     void copyChainerPattern (int sourceSnapshot, int destinationSnapshot);
     void copyBlockPattern (int sourceBlock, int sourceSnapshot, int destinationBlock, int destinationSnapshot);
     void parameterChangesRouted() override;
+    // After the plug-in itself changed host parameters (a snapshot recall):
+    // sees that the host is told.
+    void announceRecalledValues();
     void timerCallback (int timerID) override;
     // The processor's timers are those of its MultiTimer; the settings side's
     // single timer belongs to MIDI learn.
@@ -106,6 +111,16 @@ public:
     // allocate: the change only raises these flags, and the poll timer starts
     // timer 2 and announces recalled snapshots on the message thread.
     std::atomic<bool> audioPrepared { false };
+    // Poll ticks that recalled values wait before they are announced: for an
+    // audio callback (a host that runs none is told after noAudioWaitTicks),
+    // for quietTicksNeeded ticks without a host write, and at most
+    // maxAnnounceWaitTicks while the host keeps writing.
+    static constexpr int noAudioWaitTicks = 7;
+    static constexpr int quietTicksNeeded = 3;
+    static constexpr int maxAnnounceWaitTicks = 34;
+    int announceWaitTicks = 0;
+    int quietTicks = 0;
+    uint32_t lastSeenHostWriteCount = 0;
     std::atomic<bool> presetModifiedPending { false };
     // Lock-free (unlike JUCE's own check, which takes a mutex).
     static bool isMessageThread() noexcept;

@@ -8,7 +8,7 @@
 #include "editor/QoCLAF_SeqDirButton.h"
 #include "editor/QoCustomTabbedComp.h"
 #include "editor/QoPluginMenuPanel.h"
-#include "panels/QoKTR2_SeqPanelMain.h"
+#include "panels/page/QoKTR2_SeqPanelMain.h"
 
 // Everything above the editor's bottom strip: the tab component with the
 // "SEQ" page, and over its tab bar row the product logo, the top bar, the

@@ -72,11 +72,17 @@ BlockEngine::Result BlockEngine::generateNotes (bool started, int globalOctave, 
         sequencer.phasor.increment = increment;
         sequencer.syncToPosition (segment.joinQuarterNotes);
     }
+    else if (segment.restart && segment.startFraction > 0.0)
+    {
+        // The clock starts at the chainer step's boundary inside the first
+        // sample; its first step still begins at that sample.
+        sequencer.phasor.phase = -segment.startFraction * increment;
+    }
 
     const int startOffset = juce::jlimit (0, juce::jmax (0, numSamples), segment.startOffset);
     const int length = juce::jlimit (0, numSamples - startOffset, segment.numSamples);
     sequencer.advanceClock (increment, startOffset, direction, size, (double) multiplier, swing,
-                            shiftValues.data(), stepQueue, length);
+                            shiftValues.data(), stepQueue, length, segment.lastSampleFraction);
 
     for (const auto& event : stepQueue)
     {

@@ -30,6 +30,8 @@ public:
         int startOffset = 0;
         int numSamples = 0;            // samples from startOffset on
         double joinQuarterNotes = -1.0;  // when above 0: start that far into the chainer step
+        double startFraction = 0.0;      // with restart: the chainer step began this far into the first sample
+        double lastSampleFraction = 1.0; // below 1: the segment ends inside its last sample (a loop end)
     };
 
     struct Modulation

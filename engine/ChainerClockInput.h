@@ -6,9 +6,12 @@ struct ChainerClockInput
     double ppq = 0.0;               // song position at the block's first sample, in quarter notes
     double quarterNotesPerSample = 0.0;
     int startOffset = 0;            // first sample at which the sequencer runs
+    bool loopCounts = false;        // the block starts inside the host loop: nothing reaches its end
     int wrapSample = -1;            // sample at which a host loop jumps back, or -1
     double loopStart = 0.0;
     double loopEnd = 0.0;
+    double loopEndOffset = -1.0;    // samples from the block's start to the loop end, -1 when not in the loop
     bool jumped = false;            // the host position jumped since the previous block
+    double jumpPosition = 0.0;      // the position whose step plays after the jump
     int numSamples = 0;
 };

@@ -9,4 +9,5 @@ struct ChainerStep
     int snapshot = -1;              // the step's stored block snapshot minus 1 (not applied)
     double quarterNotesIntoStep = 0.0;  // how far the host position already is into the step
     bool joinsMidStep = false;      // begins at a start or jump rather than at the step's boundary
+    double startFraction = 0.0;     // where in its first sample the step's boundary lies, 0 to below 1
 };

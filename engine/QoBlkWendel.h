@@ -24,8 +24,11 @@ public:
     void resize (int maximumBlockSize);
 
     // Queues every step that begins within n samples from audio-block sample m.
+    // With lastSampleFraction below 1, only that part of the last sample
+    // counts: a step that would begin later in it is not queued.
     void advanceClock (double increment, int startOffset, int directionIndex, int size, double multiplier,
-                       float swing, const float* shifts, std::vector<StepEvent>& queue, int numSamples);
+                       float swing, const float* shifts, std::vector<StepEvent>& queue, int numSamples,
+                       double lastSampleFraction = 1.0);
 
     // Timing offset, in block-phase units, of the step at pattern position k.
     double stepOffset (int k, int size, double multiplier, float swing, const float* shifts) const noexcept;

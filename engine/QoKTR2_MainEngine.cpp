@@ -10,6 +10,15 @@ namespace
 constexpr auto relaxed = std::memory_order_relaxed;
 constexpr int unpublished = std::numeric_limits<int>::min();
 constexpr int maxNotes = 256;
+constexpr size_t outputBytes = 4096;
+
+// A host position within this many quarter notes of where the previous block
+// ended is no relocation. Hosts round positions to ticks (1/960 or 1/1920 of a
+// quarter note, so from one block to the next a position moves up to a tick
+// more or less than the block), resample, or change the tempo inside a block;
+// all of that stays far below this. A user's locate, loop or scrub jumps by a
+// step or more, and the shortest step lasts 1/32 quarter note.
+constexpr double relocationThreshold = 1.0 / 64.0;
 
 void copyIfChanged (std::atomic<int>& source, juce::Value* target)
 {
@@ -36,6 +45,7 @@ QoKTR2_MainEngine::QoKTR2_MainEngine (ChainerData* chainerData, BlockData* first
 
     activeNotes.reserve (maxNotes);
     newNotes.reserve (maxNotes);
+    endingNotes.reserve (maxNotes);
 }
 
 QoKTR2_MainEngine::~QoKTR2_MainEngine() = default;
@@ -152,26 +162,41 @@ QoKTR2_MainEngine::Transport QoKTR2_MainEngine::readTransport (int n)
     juce::Optional<juce::AudioPlayHead::LoopPoints> loop;
     if (position->getIsLooping())
         loop = position->getLoopPoints();
+    const bool loopValid = loop.hasValue() && std::isfinite (loop->ppqStart) && std::isfinite (loop->ppqEnd)
+                           && loop->ppqEnd > loop->ppqStart;
 
     double endPosition = ppq + (double) n * b;
-    if (loop.hasValue() && std::isfinite (loop->ppqStart) && std::isfinite (loop->ppqEnd)
-        && loop->ppqEnd > loop->ppqStart && ppq >= loop->ppqStart && ppq < loop->ppqEnd)
+    if (loopValid && ppq >= loop->ppqStart && ppq < loop->ppqEnd)
     {
-        const int wrap = juce::jmax (0, (int) std::ceil ((loop->ppqEnd - ppq) / b - 1.0e-6));
+        // The loop jumps back at the first sample at or after its end.
+        const double toEnd = (loop->ppqEnd - ppq) / b;
+        t.clock.loopCounts = true;
+        t.clock.loopStart = loop->ppqStart;
+        t.clock.loopEnd = loop->ppqEnd;
+        t.clock.loopEndOffset = toEnd;
+        const int wrap = juce::jmax (0, (int) std::ceil (toEnd - 1.0e-6));
         if (wrap < n)
         {
             t.clock.wrapSample = wrap;
-            t.clock.loopStart = loop->ppqStart;
-            t.clock.loopEnd = loop->ppqEnd;
             endPosition += loop->ppqStart - loop->ppqEnd;
         }
     }
 
     // A host position that does not continue the previous block is a jump
     // (a loop the host made itself, or a relocation): the chainer takes the
-    // step of the new position at once.
-    if (hasExpectedPpq && ! resetPending && std::abs (ppq - expectedPpq) > 2.0 * b + 1.0e-9)
+    // step of the new position at once. Smaller differences are the host's
+    // own: positions rounded to ticks, resampling, tempo changes inside a
+    // block; the clocks then follow the host position without a restart.
+    if (hasExpectedPpq && ! resetPending && std::abs (ppq - expectedPpq) >= relocationThreshold)
+    {
         t.clock.jumped = true;
+        t.clock.jumpPosition = ppq;
+        // A loop that the host wrapped at this block's start plays its start's
+        // step, also when the host rounded the position to just before it.
+        if (loopValid && std::abs (expectedPpq - loop->ppqEnd) < relocationThreshold
+            && std::abs (ppq - loop->ppqStart) < relocationThreshold)
+            t.clock.jumpPosition = juce::jmax (ppq, loop->ppqStart);
+    }
 
     expectedPpq = endPosition;
     hasExpectedPpq = true;
@@ -193,6 +218,10 @@ void QoKTR2_MainEngine::processBlockMidi (juce::MidiBuffer& midiIn, juce::MidiBu
 {
     if (n <= 0)
         return;
+
+    // The output may be a buffer that the host swapped in: it gets room for
+    // every note of a busy block once, so later blocks never grow it.
+    midiOut.ensureSize (outputBytes);
 
     const int channel = juce::jlimit (1, 16, midiChannel.load (relaxed));
     const auto transport = readTransport (n);
@@ -228,6 +257,7 @@ void QoKTR2_MainEngine::processBlockMidi (juce::MidiBuffer& midiIn, juce::MidiBu
             segment.chainerIncrement = result.increment;
             segment.startOffset = startOffset;
             segment.numSamples = firstStep - startOffset;
+            segment.lastSampleFraction = lastSampleFraction (transport.clock, firstStep);
             runBlock (result.blockBefore, segment, false, globalOctave, transposition, order, swing, scaleHandler,
                       midiOut, channel, n);
         }
@@ -241,6 +271,8 @@ void QoKTR2_MainEngine::processBlockMidi (juce::MidiBuffer& midiIn, juce::MidiBu
             segment.restart = true;
             segment.startOffset = step.sampleOffset;
             segment.numSamples = end - step.sampleOffset;
+            segment.lastSampleFraction = lastSampleFraction (transport.clock, end);
+            segment.startFraction = step.startFraction;
             if (phaseSyncPending && step.joinsMidStep)
                 segment.joinQuarterNotes = step.quarterNotesIntoStep;
             phaseSyncPending = false;
@@ -256,6 +288,8 @@ void QoKTR2_MainEngine::processBlockMidi (juce::MidiBuffer& midiIn, juce::MidiBu
 
     if (releaseTies)
         releaseTiedNotes (midiOut, n);
+
+    flushEndingNotes (midiOut);
 }
 
 void QoKTR2_MainEngine::runBlock (int block, const BlockEngine::Segment& segment, bool, int globalOctave,
@@ -280,8 +314,10 @@ void QoKTR2_MainEngine::runBlock (int block, const BlockEngine::Segment& segment
             continue;
 
         const int velocity = juce::jlimit (0, 127, (int) std::nearbyint (note.velocity * 127.0f));
+        const int sample = juce::jlimit (0, n - 1, note.sampleOffset);
         note.channel = channel;
-        addNoteOn (out, channel, note.note, velocity, juce::jlimit (0, n - 1, note.sampleOffset));
+        endSoundingNote (out, channel, note.note, sample);
+        addNoteOn (out, channel, note.note, velocity, sample);
         activeNotes.push_back (note);
     }
 
@@ -292,20 +328,76 @@ void QoKTR2_MainEngine::advanceActiveNotes (juce::MidiBuffer& out, int n)
 {
     // A note whose end falls exactly on the block's end stays for the next
     // block, where it ends at sample 0: the note-off lands on the same
-    // absolute sample whatever the buffer size.
+    // absolute sample whatever the buffer size. The note-offs of this block
+    // wait in endingNotes until its note-ons are known, so that a new note of
+    // the same pitch can end its predecessor first.
     for (auto& note : activeNotes)
     {
         if (note.tie)
             continue;
         const int old = note.remainingSamples;
         note.remainingSamples = old - n;
-        if (note.remainingSamples < 0)
-            addNoteOff (out, note.channel, note.note, juce::jlimit (0, n - 1, old));
+        if (note.remainingSamples >= 0)
+            continue;
+
+        const int sample = juce::jlimit (0, n - 1, old);
+        if (endingNotes.size() < endingNotes.capacity())
+            endingNotes.push_back ({ note.note, note.channel, sample });
+        else
+            addNoteOff (out, note.channel, note.note, sample);
     }
 
     activeNotes.erase (std::remove_if (activeNotes.begin(), activeNotes.end(),
                                        [] (const NoteEvent& e) { return ! e.tie && e.remainingSamples < 0; }),
                        activeNotes.end());
+}
+
+void QoKTR2_MainEngine::endSoundingNote (juce::MidiBuffer& out, int channel, int note, int sample)
+{
+    // A receiving synth cannot tell two notes of one pitch apart: a note that
+    // still sounds at a new note-on of its pitch ends at that sample, before it.
+    for (auto it = endingNotes.begin(); it != endingNotes.end();)
+    {
+        if (it->note == note && it->channel == channel && it->sample >= sample)
+        {
+            addNoteOff (out, channel, note, sample);
+            it = endingNotes.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+
+    for (auto it = activeNotes.begin(); it != activeNotes.end();)
+    {
+        if (it->note == note && it->channel == channel)
+        {
+            addNoteOff (out, channel, note, sample);
+            it = activeNotes.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+void QoKTR2_MainEngine::flushEndingNotes (juce::MidiBuffer& out)
+{
+    for (const auto& e : endingNotes)
+        addNoteOff (out, e.channel, e.note, e.sample);
+    endingNotes.clear();
+}
+
+double QoKTR2_MainEngine::lastSampleFraction (const ChainerClockInput& clock, int segmentEnd) noexcept
+{
+    // The loop end inside a segment's last sample: only the part of that
+    // sample before the loop end belongs to the pass that ends there.
+    const double x = clock.loopEndOffset;
+    if (x < 0.0 || segmentEnd <= 0 || x <= (double) segmentEnd - 1.0 || x >= (double) segmentEnd)
+        return 1.0;
+    return x - ((double) segmentEnd - 1.0);
 }
 
 bool QoKTR2_MainEngine::extendTiedNote (const NoteEvent& newNote)

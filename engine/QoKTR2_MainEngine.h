@@ -82,6 +82,9 @@ private:
                    juce::MidiBuffer& out, int channel, int numSamples);
 
     void advanceActiveNotes (juce::MidiBuffer& out, int numSamples);
+    void endSoundingNote (juce::MidiBuffer& out, int channel, int note, int sample);
+    void flushEndingNotes (juce::MidiBuffer& out);
+    static double lastSampleFraction (const ChainerClockInput& clock, int segmentEnd) noexcept;
     bool extendTiedNote (const NoteEvent& newNote);
     void releaseTiedNotes (juce::MidiBuffer& out, int numSamples);
     void allNotesOff (juce::MidiBuffer& out, int numSamples);
@@ -94,6 +97,15 @@ private:
     juce::AudioPlayHead* hostPlayHead = nullptr;
     double expectedPpq = 0.0;
     bool hasExpectedPpq = false;
+
+    // A note-off of the current audio block, written once its note-ons are known.
+    struct EndingNote
+    {
+        int note = 0;
+        int channel = 1;
+        int sample = 0;
+    };
+    std::vector<EndingNote> endingNotes;
 
 public:
     ChainerEngine chainer;

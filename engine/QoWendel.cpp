@@ -83,23 +83,42 @@ void QoWendel::advanceClock (int speed, int direction, int length, const Chainer
     // through rounding.
     const double tolerance = 1.0e-3 * qnPerSample * stepsPerQuarter;
     const double loopShift = input.loopStart - input.loopEnd;
+    // The step that holds a position from its start on (a loop start or the
+    // target of a jump that lies on a step boundary plays that step).
+    auto stepHolding = [stepsPerQuarter, tolerance] (double position)
+    { return juce::jmax (0, (int) std::floor (position * stepsPerQuarter + tolerance)); };
 
     const bool held = (trigger.mode == 0 || trigger.mode == 1) && ! trigger.running;
+    const int first = juce::jmax (0, input.startOffset);
 
-    for (int i = juce::jmax (0, input.startOffset); i < input.numSamples; ++i)
+    for (int i = first; i < input.numSamples; ++i)
     {
+        const bool wrapped = input.wrapSample >= 0 && i >= input.wrapSample;
         double endPosition = input.ppq + (double) (i + 1) * qnPerSample;
-        if (input.wrapSample >= 0 && i >= input.wrapSample)
+        if (wrapped)
             endPosition += loopShift;
+        else if (input.loopCounts)
+            endPosition = juce::jmin (endPosition, input.loopEnd);   // nothing at or past the loop end plays
 
-        const int absolute = juce::jmax (0, (int) std::floor (endPosition * stepsPerQuarter - tolerance));
         const bool wraps = i == input.wrapSample;
-        const bool forced = wraps || (input.jumped && i == juce::jmax (0, input.startOffset));
+        const bool jumps = input.jumped && i == first;
+        const bool forced = wraps || jumps;
 
-        if (absolute == currentPosition && ! forced)
-            continue;
+        int absolute;
+        if (wraps)
+            absolute = stepHolding (input.loopStart);
+        else if (jumps)
+            absolute = stepHolding (input.jumpPosition);
+        else
+        {
+            absolute = juce::jmax (0, (int) std::floor (endPosition * stepsPerQuarter - tolerance));
+            // Without a jump the position only moves on: a host position that
+            // is rounded back behind a boundary the clock already passed
+            // plays that step no second time.
+            if (absolute <= currentPosition)
+                continue;
+        }
 
-        const bool boundary = absolute != currentPosition && ! forced;
         currentPosition = absolute;
 
         // A new 64-step cycle, or a jump (a loop that wraps inside this
@@ -119,9 +138,13 @@ void QoWendel::advanceClock (int speed, int direction, int length, const Chainer
         s.step = step;
         s.block = -1;
         s.snapshot = -1;
-        const double startPosition = endPosition - qnPerSample;
+        const double startPosition = input.ppq + (double) i * qnPerSample + (wrapped ? loopShift : 0.0);
         s.quarterNotesIntoStep = juce::jmax (0.0, startPosition - (double) absolute * qnPerStep);
-        s.joinsMidStep = ! boundary || s.quarterNotesIntoStep > qnPerSample;
+        s.joinsMidStep = forced || s.quarterNotesIntoStep > qnPerSample;
+        // A boundary passed inside the sample: the blocks count from that
+        // instant, so their steps keep the song's grid to the sample.
+        if (! forced && qnPerSample > 0.0)
+            s.startFraction = juce::jlimit (0.0, 0.999999, ((double) absolute * qnPerStep - startPosition) / qnPerSample);
     }
 
     if (held)

@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config juce-modules-source fst-dev libgtest-dev libbenchmark-dev xvfb xauth
+          ardour  # ardour: the real host that the "ardour" tests drive headless
           # the Windows x64 cross build (scripts/build-windows.sh) and Wine to test it
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           mingw-w64-x86-64-dev libz-mingw-w64-dev wine64 dpkg-dev)

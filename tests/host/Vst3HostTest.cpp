@@ -96,3 +96,37 @@ TEST (Vst3Host, ProcessesAndRestoresStateThroughTheHost)
     instance->releaseResources();
     second->releaseResources();
 }
+
+TEST (Vst3Host, EveryOutputSampleIsSilentBypassedOrNot)
+{
+    // A host may hand in recycled buffers: whatever they held, the plug-in
+    // has no input to pass through and must leave silence, also while the
+    // host bypasses it.
+    auto instance = qohost::loadVst3();
+    ASSERT_NE (instance, nullptr);
+    instance->setPlayConfigDetails (0, 2, 44100.0, 256);
+    instance->prepareToPlay (44100.0, 256);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (bool bypassed : { false, true, false, true })
+    {
+        for (float fill : { std::numeric_limits<float>::quiet_NaN(), 1.0f, -1.0e-40f })
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), fill, 256);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 5);
+            if (bypassed)
+                instance->processBlockBypassed (buffer, midi);
+            else
+                instance->processBlock (buffer, midi);
+
+            int nonZero = 0;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    nonZero += buffer.getSample (ch, i) == 0.0f ? 0 : 1;
+            EXPECT_EQ (nonZero, 0) << (bypassed ? "bypassed, " : "processing, ") << "filled with " << fill;
+        }
+    }
+    instance->releaseResources();
+}

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <cmath>
+#include <deque>
+#include <map>
 #include <vector>
 #include "core/Qoktr2FreeAudioProcessor.h"
-#include "tests/support/FakePlayHead.h"
+#include "tests/support/RoundingPlayHead.h"
 
 // Drives a processor like a host: a transport with tempo, position, loop and
 // stop, a fixed block size, MIDI input per block; records every MIDI event it
 // produces with its audio block, offset and absolute sample, and the step
-// positions published after each block.
+// positions published after each block. The play head can round positions to
+// ticks, and a loop can end inside a block or, as some hosts split their
+// blocks there, on a block boundary.
 class EngineRenderer
 {
 public:
@@ -32,6 +37,16 @@ public:
     {
         int chainerStep = 0;
         int blockStep = 0;
+    };
+
+    // A note-on paired with the note-off that ended it (off -1 while sounding).
+    struct Note
+    {
+        long long on = 0;
+        long long off = -1;
+        int number = 0;
+        int velocity = 0;
+        int channel = 1;
     };
 
     EngineRenderer (double sampleRateToUse = 44100.0, int blockSizeToUse = 512, double bpmToUse = 120.0,
@@ -85,7 +100,20 @@ public:
     // default) with the given incoming MIDI.
     void renderBlock (const juce::MidiBuffer& input = {}, int size = -1, bool bypassed = false)
     {
-        const int n = size < 0 ? blockSize : size;
+        int n = size < 0 ? blockSize : size;
+        const double startPpq = currentPpq();
+        const double ppqPerSample = bpm / (60.0 * sampleRate);
+        // The first sample at or after the loop end, when this block reaches it.
+        long long wrapAt = -1;
+        if (playing && looping && startPpq < loopEnd)
+        {
+            const auto toEnd = (int) std::ceil ((loopEnd - startPpq) / ppqPerSample - 1.0e-6);
+            if (toEnd < n && splitAtLoopEnd && size < 0)
+                n = juce::jmax (1, toEnd);
+            if (toEnd <= n)
+                wrapAt = renderedSamples + toEnd;
+        }
+
         auto& info = playHead.info;
         info.setIsPlaying (playing);
         info.setBpm (bpm);
@@ -131,11 +159,12 @@ public:
         if (playing)
         {
             hostSample += n;
-            if (looping && currentPpq() >= loopEnd)
+            if (wrapAt >= 0)
             {
-                const double over = currentPpq() - loopEnd;
+                const double over = juce::jmax (0.0, currentPpq() - loopEnd);
                 ppqOrigin = loopStart + over;
                 originSample = hostSample;
+                loopWraps.push_back (wrapAt);
             }
         }
     }
@@ -157,16 +186,54 @@ public:
     std::vector<Event> noteOns() const { return filter (true); }
     std::vector<Event> noteOffs() const { return filter (false); }
 
+    // Every note-on with the note-off that ended it, in note-on order.
+    std::vector<Note> notes() const
+    {
+        std::vector<Note> out;
+        std::map<std::pair<int, int>, std::deque<size_t>> open;
+        for (const auto& e : events)
+        {
+            auto& queue = open[{ e.channel, e.note }];
+            if (e.on)
+            {
+                queue.push_back (out.size());
+                out.push_back ({ e.sample, -1, e.note, e.velocity, e.channel });
+            }
+            else if (! queue.empty())
+            {
+                out[queue.front()].off = e.sample;
+                queue.pop_front();
+            }
+        }
+        return out;
+    }
+
+    // The most notes of one pitch and channel that sounded at once.
+    int mostNotesOfOnePitch() const
+    {
+        int most = 0;
+        std::map<std::pair<int, int>, int> sounding;
+        for (const auto& e : events)
+        {
+            auto& count = sounding[{ e.channel, e.note }];
+            count = e.on ? count + 1 : juce::jmax (0, count - 1);
+            most = juce::jmax (most, count);
+        }
+        return most;
+    }
+
     static int valueOf (const juce::Value& v) { return v.getValue().isVoid() ? -999 : (int) v.getValue(); }
 
     Qoktr2FreeAudioProcessor processor;
-    FakePlayHead playHead;
+    RoundingPlayHead playHead;
     double sampleRate;
     int blockSize;
     double bpm;
     bool playing = false;
     bool looping = false;
+    bool splitAtLoopEnd = false;      // end the block that reaches the loop end there
     double loopStart = 0.0, loopEnd = 0.0;
+    std::vector<long long> loopWraps; // absolute samples at which the loop jumped back
     long long hostSample = 0;
     long long renderedSamples = 0;
     int blockIndex = 0;

@@ -117,13 +117,15 @@ TEST_F (EditorPresets, PreviousAndNextStepThroughTheFolder)
 
     for (const auto& step : steps)
     {
-        bar().buttons[step.button].triggerClick();
+        // The click runs synchronously, so the 50 ms timer that the load starts
+        // is checked before any message pumping could let it fire and stop.
+        bar().buttons[step.button].onClick();
+        EXPECT_TRUE (h.editor->isTimerRunning (Qoktr2FreeAudioProcessorEditor::presetLoadedTimer));
         MessagePump::drain();
         EXPECT_FLOAT_EQ (h.processor->getParameterValue (swing), step.swingValue) << step.file.getFileName();
         EXPECT_EQ (h.processor->lastPresetFile, step.file.getFullPathName());
         EXPECT_EQ (bar().buttons[QoPluginMenuPanel::presetButton].getButtonText(),
                    step.file.getFileNameWithoutExtension());
-        EXPECT_TRUE (h.editor->isTimerRunning (Qoktr2FreeAudioProcessorEditor::presetLoadedTimer));
     }
 }
 

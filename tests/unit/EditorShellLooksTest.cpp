@@ -171,6 +171,19 @@ TEST (EditorShellLooks, WholeEditorPictureAt100Percent)
     EXPECT_GT (file.getSize(), 1000);
 }
 
+namespace
+{
+    // True when every step-slider row of the page has the wheel option as given.
+    bool allRowsWheel (QoKTR2_SeqPanelMain& page, bool on)
+    {
+        for (auto* unit : page.blockView.unitPanels)
+            for (auto* row : unit->sliderRows)
+                if (row->wheelControl != on)
+                    return false;
+        return true;
+    }
+}
+
 TEST (EditorShellLooks, MouseWheelToggleFollowsAndStoresTheInterfaceState)
 {
     struct Case { juce::var stored; bool on; };
@@ -190,7 +203,7 @@ TEST (EditorShellLooks, MouseWheelToggleFollowsAndStoresTheInterfaceState)
         h.open();
         auto& panel = *h.editor->mainPanel;
         EXPECT_EQ (panel.mouseWheelButton.getToggleState(), c.on) << c.stored.toString();
-        EXPECT_EQ (panel.seqPanel.mouseWheelControl, c.on) << c.stored.toString();
+        EXPECT_TRUE (allRowsWheel (panel.seqPanel, c.on)) << c.stored.toString();
     }
 
     EditorHarness h;
@@ -201,7 +214,7 @@ TEST (EditorShellLooks, MouseWheelToggleFollowsAndStoresTheInterfaceState)
         panel.mouseWheelButton.triggerClick();
         MessagePump::drain();
         EXPECT_EQ (panel.mouseWheelButton.getToggleState(), expected);
-        EXPECT_EQ (panel.seqPanel.mouseWheelControl, expected);
+        EXPECT_TRUE (allRowsWheel (panel.seqPanel, expected));
         EXPECT_DOUBLE_EQ ((double) ui.getProperty ("mwtoslider"), expected ? 1.0 : 0.0);
     }
     EXPECT_EQ (panel.mouseWheelButton.getButtonText(), "Mouse Wheel > Slider Control");
@@ -240,5 +253,6 @@ TEST (EditorShellLooks, ScaleNamesReachThePage)
     for (int i = 0; i < 11; ++i)
         names.add ("N" + juce::String (i));
     h.editor->mainPanel->setScaleNoteNames (names);
-    EXPECT_EQ (h.editor->mainPanel->seqPanel.scaleNoteNames, names);
+    for (auto* unit : h.editor->mainPanel->seqPanel.blockView.unitPanels)
+        EXPECT_EQ (unit->sliderRows[0]->noteNames, names);
 }

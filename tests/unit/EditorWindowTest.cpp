@@ -226,21 +226,22 @@ TEST (EditorWindow, DropLoadsOnlyAFirstFileWithTheExactZipExtension)
 TEST (EditorWindow, ScaleNamesArePushedOnceAtOpeningAndOnChange)
 {
     EditorHarness h;
-    auto& page = h.editor->mainPanel->seqPanel;
+    // The names land in the pitch rows of the page's blocks.
+    auto& names = h.editor->mainPanel->seqPanel.blockView.unitPanels[0]->sliderRows[0]->noteNames;
     EXPECT_TRUE (h.editor->isTimerRunning (Qoktr2FreeAudioProcessorEditor::scaleNamesTimer));
     EXPECT_EQ (h.editor->getTimerInterval (Qoktr2FreeAudioProcessorEditor::scaleNamesTimer), 500);
 
     h.processor->rootScaleHandler.getScaleNoteNames(); // clears a pending change flag
     h.editor->timerCallback (Qoktr2FreeAudioProcessorEditor::scaleNamesTimer);
-    EXPECT_EQ (page.scaleNoteNames.size(), 12);
+    EXPECT_EQ (names.size(), 12);
 
-    page.scaleNoteNames.clear();
+    names.clear();
     h.editor->timerCallback (Qoktr2FreeAudioProcessorEditor::scaleNamesTimer);
-    EXPECT_TRUE (page.scaleNoteNames.isEmpty());
+    EXPECT_TRUE (names.isEmpty());
 
     h.processor->rootScaleHandler.scaleChanged = true;
     h.editor->timerCallback (Qoktr2FreeAudioProcessorEditor::scaleNamesTimer);
-    EXPECT_EQ (page.scaleNoteNames.size(), 12);
+    EXPECT_EQ (names.size(), 12);
     EXPECT_TRUE (h.editor->isTimerRunning (Qoktr2FreeAudioProcessorEditor::scaleNamesTimer));
 }
 

@@ -1,75 +1,19 @@
 // What the sequencer plays must not depend on the host's buffer size nor on
 // where buffer boundaries fall.
 #include <gtest/gtest.h>
-#include "tests/support/EngineRenderer.h"
+#include "tests/support/BusySong.h"
 
 namespace
 {
-struct Note
-{
-    long long on = 0;
-    long long off = -1;
-    int number = 0;
-    int velocity = 0;
-};
-
-// A deterministic song: three blocks of different sizes, multipliers,
-// directions, shifts and gates, swing, a chainer of 6 steps that runs past its
-// 64-step cycle, the scaler and the transposer.
-void setUpSong (EngineRenderer& r)
-{
-    r.setParameter ("bc_seqsize", 5);
-    r.setParameter ("bc_stpblk4", 1);
-    r.setParameter ("bc_stpblk5", 9);
-    r.setParameter ("bc_stpblk6", 2);
-    r.setParameter ("global_swg", 1.6f);
-    r.setParameter ("scaler_n_scale", 4);
-    r.setParameter ("scaler_n_root", 3);
-    r.setParameter ("transp_tp", 15);
-
-    r.setParameter ("blk1_seqsize", 7);
-    r.setParameter ("blk1_seqdiv", 3);
-    r.setParameter ("blk2_seqsize", 4);
-    r.setParameter ("blk2_seqdiv", 1);
-    r.setParameter ("blk2_seqdir", 1);
-    r.setParameter ("blk3_seqsize", 2);
-    r.setParameter ("blk3_seqdiv", 0);
-    for (int b = 1; b <= 3; ++b)
-        for (int s = 1; s <= 8; ++s)
-        {
-            const juce::String prefix = "blk" + juce::String (b) + "_";
-            const juce::String step = juce::String (s);
-            r.setParameter (prefix + "pitch_stp" + step, (float) ((s * 5 + b) % 12));
-            r.setParameter (prefix + "oct_stp" + step, (float) ((s + b) % 5));
-            r.setParameter (prefix + "shift_stp" + step, (float) ((s * 3 + b) % 5) * 0.25f);
-            r.setParameter (prefix + "gate_stp" + step, 0.3f + 0.1f * (float) ((s + b) % 7));
-            r.setParameter (prefix + "vel_stp" + step, 0.2f + 0.1f * (float) s);
-        }
-}
+using Note = EngineRenderer::Note;
 
 std::vector<Note> render (int blockSize, double bpm, long long samples)
 {
     EngineRenderer r (44100.0, blockSize, bpm);
-    setUpSong (r);
+    setUpMixedSong (r);
     r.play (0.0);
     r.renderSamples (samples);
-
-    std::vector<Note> notes;
-    std::map<int, std::deque<size_t>> open;
-    for (const auto& e : r.events)
-    {
-        if (e.on)
-        {
-            open[e.note].push_back (notes.size());
-            notes.push_back ({ e.sample, -1, e.note, e.velocity });
-        }
-        else if (! open[e.note].empty())
-        {
-            notes[open[e.note].front()].off = e.sample;
-            open[e.note].pop_front();
-        }
-    }
-    return notes;
+    return r.notes();
 }
 } // namespace
 

@@ -352,6 +352,31 @@ TEST (EnginePlayback, ShiftAndSwingMoveSteps)
     EXPECT_EQ (c[0], a[0]) << "the first step of a restart is never moved";
 }
 
+TEST (EnginePlayback, ANoteMeetingASoundingNoteOfItsPitchEndsItFirst)
+{
+    // Full gates and step 2 moved earlier: step 2 begins while step 1 sounds.
+    struct Case { const char* what; float secondPitch; long long firstEnd; };
+    for (const auto& c : { Case { "same pitch", 0.0f, -1 }, Case { "other pitch", 2.0f, 5512 } })
+    {
+        EngineRenderer r;
+        for (int s = 1; s <= 4; ++s)
+            r.setParameter ("blk1_gate_stp" + juce::String (s), 1.0f);
+        r.setParameter ("blk1_shift_stp2", 0.0f);
+        r.setParameter ("blk1_pitch_stp2", c.secondPitch);
+        r.play();
+        r.renderSamples (8000);
+
+        const auto ons = r.noteOns();
+        ASSERT_GE (ons.size(), 2u) << c.what;
+        ASSERT_LT (ons[1].sample, 5512) << c.what << ": step 2 is early";
+        const auto offs = r.noteOffs();
+        ASSERT_FALSE (offs.empty()) << c.what;
+        EXPECT_EQ (offs[0].note, 60) << c.what;
+        EXPECT_EQ (offs[0].sample, c.firstEnd < 0 ? ons[1].sample : c.firstEnd) << c.what;
+        EXPECT_EQ (r.mostNotesOfOnePitch(), 1) << c.what << ": the note-off comes before the note-on";
+    }
+}
+
 TEST (EnginePlayback, MidiTriggerToggleStartsOnTheNextChainerStep)
 {
     EngineRenderer r;
@@ -499,6 +524,10 @@ TEST (EnginePlayback, StartSyncForTheCubaseFamily)
     for (const auto& c : cases)
     {
         EngineRenderer r;
+        // Steps of different pitches: a note that a following note of its
+        // own pitch meets would end there.
+        for (int s = 1; s <= 4; ++s)
+            r.setParameter ("blk1_pitch_stp" + juce::String (s), (float) (2 * s));
         r.processor.engine->enableHostStartSync();
         r.play (c.from);
         r.renderSamples (30000);
@@ -506,6 +535,7 @@ TEST (EnginePlayback, StartSyncForTheCubaseFamily)
         EXPECT_EQ (r.noteOns()[0].sample, c.firstNote) << c.what;
         ASSERT_FALSE (r.noteOffs().empty()) << c.what;
         EXPECT_EQ (r.noteOffs()[0].sample - c.firstNote, 2756) << c.what << ": normal length";
+        EXPECT_EQ (r.noteOffs()[0].note, r.noteOns()[0].note) << c.what;
     }
 }
 

@@ -199,6 +199,10 @@ TEST (SnapshotRecall, SwitchingABlockSnapshotRecallsItsValuesAndKeepsTheLocks)
     }
     set (p, "blk2_lock_stp3", 1.0f);
 
+    std::map<int, float> before;
+    for (int i = 76; i < 152; ++i)
+        before[i] = p.getParameterValue (i);
+
     HostSpy spy;
     p.addListener (&spy);
     p.setParameterByIndex (79, 5.0f);
@@ -226,15 +230,20 @@ TEST (SnapshotRecall, SwitchingABlockSnapshotRecallsItsValuesAndKeepsTheLocks)
     EXPECT_FLOAT_EQ (p.getParameterValue (4), 0.0f);
     EXPECT_EQ (p.blockData[1].snapshots[0].size.load(), 3);
 
-    // The host hears about all 67 recalled parameters again once the message
-    // thread delivers the pending notification.
+    // The host hears again about every recalled parameter whose value changed
+    // once the message thread delivers the pending notification.
     ASSERT_TRUE (p.hostNotifier.isPending());
     spy.counts.clear();
     p.hostNotifier.deliverNow();
     EXPECT_FALSE (p.hostNotifier.isPending());
-    EXPECT_EQ (spy.counts.size(), 67u);
-    for (int i = 76; i < 144; ++i)
-        EXPECT_EQ (spy.counts.count (i), i == 79 ? 0u : 1u) << i;
+    int changed = 0;
+    for (int i = 76; i < 152; ++i)
+    {
+        const bool recalledAndChanged = i != 79 && i < 144 && p.getParameterValue (i) != before[i];
+        changed += recalledAndChanged ? 1 : 0;
+        EXPECT_EQ (spy.counts.count (i), recalledAndChanged ? 1u : 0u) << i;
+    }
+    EXPECT_GT (changed, 50);
     p.removeListener (&spy);
 }
 
@@ -251,6 +260,10 @@ TEST (SnapshotRecall, SwitchingTheChainerSnapshotRecallsItsSixtySevenParameters)
     s3.size = 33;
     s3.speed = 1;
 
+    std::map<int, float> before;
+    for (int i = 251; i < 320; ++i)
+        before[i] = p.getParameterValue (i);
+
     HostSpy spy;
     p.addListener (&spy);
     set (p, "bc_seqsnap", 3.0f);
@@ -263,11 +276,17 @@ TEST (SnapshotRecall, SwitchingTheChainerSnapshotRecallsItsSixtySevenParameters)
     EXPECT_FLOAT_EQ (p.getParameterValue (251), 1.0f);
     EXPECT_EQ (p.chainerData.snapshots[3].stepSnapshot[10].load(), 4);
 
+    // The host hears again of every recalled parameter that changed.
     spy.counts.clear();
     p.hostNotifier.deliverNow();
-    EXPECT_EQ (spy.counts.size(), 67u);
-    EXPECT_EQ (spy.counts.count (251), 0u);
-    EXPECT_EQ (spy.counts.count (319), 0u);
+    int changed = 0;
+    for (int i = 251; i < 320; ++i)
+    {
+        const bool recalledAndChanged = i != 251 && i != 319 && p.getParameterValue (i) != before[i];
+        changed += recalledAndChanged ? 1 : 0;
+        EXPECT_EQ (spy.counts.count (i), recalledAndChanged ? 1u : 0u) << i;
+    }
+    EXPECT_GT (changed, 50);
     p.removeListener (&spy);
 }
 
@@ -565,13 +584,25 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
             EXPECT_FLOAT_EQ (p.getParameterValue (c.recalledIndex), c.recalledValue) << c.id;
         }
         EXPECT_FALSE (p.isTimerRunning (2)) << c.id;
-        EXPECT_FALSE (p.hostNotifier.isCallbackRequested()) << c.id;
 
+        // The poll timer starts timer 2 at once, but holds the recalled values
+        // back until an audio callback that began after the recall has passed
+        // on whatever the host wrote meanwhile.
         spy.counts.clear();
         p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
         EXPECT_TRUE (p.isTimerRunning (2)) << c.id;
+        EXPECT_EQ (p.hostNotifier.isPending(), c.recalledIndex >= 0) << c.id;
+        EXPECT_TRUE (spy.counts.empty()) << c.id;
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+        p.processBlock (buffer, midi);
+        for (int tick = 0; tick < Qoktr2FreeAudioProcessor::quietTicksNeeded; ++tick)
+            p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
         EXPECT_FALSE (p.hostNotifier.isPending()) << c.id;
-        EXPECT_EQ (spy.counts.size(), c.recalledIndex >= 0 ? 67u : 0u) << c.id;
+        // Only the one recalled value that differs from the old one is announced.
+        EXPECT_EQ (spy.counts.size(), c.recalledIndex >= 0 ? 1u : 0u) << c.id;
         if (c.recalledIndex >= 0)
         {
             EXPECT_EQ (spy.counts.count (c.recalledIndex), 1u) << c.id;
@@ -591,4 +622,113 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
     p.prepareToPlay (44100.0, 256);
     set (p, "blk1_pitch_stp2", 3.0f);
     EXPECT_TRUE (p.isTimerRunning (2));
+
+    // A host that runs no audio callbacks is told after a short wait.
+    p.blockData[0].snapshots[6].pitch[0] = 4;
+    HostSpy spy;
+    p.addListener (&spy);
+    set (p, "blk1_snap", 6.0f);
+    spy.counts.clear();
+    for (int tick = 1; tick < Qoktr2FreeAudioProcessor::noAudioWaitTicks; ++tick)
+        p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
+    EXPECT_EQ (spy.counts.count (4), 0u);
+    p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
+    EXPECT_EQ (spy.counts.count (4), 1u);
+    EXPECT_FALSE (p.hostNotifier.isPending());
+    p.removeListener (&spy);
+}
+
+TEST (SnapshotRecall, AHostWriteAfterARecallIsNeverOverwrittenByItsAnnouncement)
+{
+    // The recall sets the parameters at once; the host is told later. A host
+    // write that arrives in between is the host's own value: the late
+    // announcement leaves it out, and the plug-in keeps what the host wrote.
+    struct Case
+    {
+        const char* selector;
+        float snapshot;
+        int writtenIndex;
+        float written;
+        int untouchedIndex;  // recalled, changed, not written by the host
+    };
+    const Case cases[] = {
+        { "blk1_snap", 2.0f, 6, 5.0f, 4 },      // pitch step 3 written, step 1 recalled
+        { "blk3_snap", 7.0f, 152 + 36, 0.25f, 152 + 2 },
+        { "bc_seqsnap", 4.0f, 252 + 10, 9.0f, 317 },
+    };
+
+    for (const auto& c : cases)
+    {
+        Qoktr2FreeAudioProcessor p;
+        p.blockData[0].snapshots[2].pitch[0] = 8;
+        p.blockData[0].snapshots[2].pitch[2] = 3;
+        p.blockData[2].snapshots[7].size = 6;
+        p.blockData[2].snapshots[7].velocity[0] = 0.75f;
+        p.chainerData.snapshots[4].size = 20;
+        p.chainerData.snapshots[4].stepBlock[10] = 7;
+
+        set (p, c.selector, c.snapshot);
+        ASSERT_TRUE (p.hostNotifier.isPending()) << c.selector;
+
+        // The host's write comes straight to the parameter, as a plug-in
+        // client passes it on.
+        auto* hostSide = p.getParameters()[c.writtenIndex];
+        hostSide->setValueNotifyingHost (p.parameterTable.getRange (c.writtenIndex).convertTo0to1 (c.written));
+
+        HostSpy spy;
+        p.addListener (&spy);
+        p.hostNotifier.deliverNow();
+        p.removeListener (&spy);
+
+        EXPECT_EQ (spy.counts.count (c.writtenIndex), 0u) << c.selector;
+        EXPECT_EQ (spy.counts.count (c.untouchedIndex), 1u) << c.selector;
+        EXPECT_FLOAT_EQ (p.getParameterValue (c.writtenIndex), c.written) << c.selector;
+    }
+}
+
+TEST (SnapshotRecall, AHostsSecondDeliveryOfAnEarlierWriteDoesNotOverwriteTheRecall)
+{
+    // Some hosts deliver each write twice, at once and again with the next
+    // audio callback, in parameter order. A value written before a snapshot
+    // switch (its parameter comes before the selector) arrives again after
+    // the recall and must not land in the new snapshot. The same value
+    // written again once an audio callback has passed is a new write and is
+    // kept.
+    Qoktr2FreeAudioProcessor p;
+    p.prepareToPlay (44100.0, 64);
+    p.blockData[0].snapshots[3].size = 6;
+    p.blockData[0].snapshots[3].pitch[0] = 8;
+    const int size = 2, snap = 3, pitch1 = 4;
+    auto hostWrites = [&] (int index, float plain)
+    {
+        p.getParameters()[index]->setValueNotifyingHost (p.parameterTable.getRange (index).convertTo0to1 (plain));
+    };
+    auto audioCallback = [&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    };
+
+    hostWrites (size, 1.0f);
+    hostWrites (pitch1, 5.0f);
+    hostWrites (snap, 3.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (size), 6.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (pitch1), 8.0f);
+    hostWrites (size, 1.0f);  // the same write, delivered again
+    EXPECT_FLOAT_EQ (p.getParameterValue (size), 6.0f);
+    // A step comes after the selector in parameter order: delivered after
+    // the switch, it was written after it.
+    hostWrites (pitch1, 5.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (pitch1), 5.0f);
+    EXPECT_EQ (p.blockData[0].snapshots[3].pitch[0].load(), 5);
+    EXPECT_EQ (p.blockData[0].snapshots[3].size.load(), 6);
+    EXPECT_EQ (p.blockData[0].snapshots[0].size.load(), 1);
+    EXPECT_TRUE (p.hostNotifier.isFlagged (size)) << "the host still has to hear of 6";
+
+    audioCallback();
+    hostWrites (size, 1.0f);  // written anew after the switch
+    EXPECT_FLOAT_EQ (p.getParameterValue (size), 1.0f);
+    EXPECT_EQ (p.blockData[0].snapshots[3].size.load(), 1);
+    EXPECT_FALSE (p.hostNotifier.isFlagged (size));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "core/Qoktr2FreeAudioProcessor.h"
+#include <limits>
 
 TEST (Processor, AnswersTheHostLikeAnInstrumentThatPlaysMidi)
 {
@@ -11,7 +12,7 @@ TEST (Processor, AnswersTheHostLikeAnInstrumentThatPlaysMidi)
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_TRUE (p.getProgramName (0).isEmpty());
+    EXPECT_EQ (p.getProgramName (0), juce::String ("Default"));
     EXPECT_DOUBLE_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (p.getBusCount (true), 0);
     ASSERT_EQ (p.getBusCount (false), 1);
@@ -128,17 +129,20 @@ TEST (Processor, ClearsAudioAndReplacesMidiExceptForEmptyBlocks)
     EXPECT_EQ (midi.getNumEvents(), 1);
 }
 
-TEST (Processor, BypassedBlockLeavesAudioAndMidiUntouched)
+TEST (Processor, BypassedBlockSilencesTheOutputAndLeavesTheMidi)
 {
     Qoktr2FreeAudioProcessor p;
     p.prepareToPlay (44100.0, 64);
     juce::AudioBuffer<float> buffer (2, 64);
-    buffer.clear();
-    buffer.setSample (0, 10, 0.25f);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 64; ++i)
+            buffer.setSample (ch, i, i % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : 1.0f);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 3);
     p.processBlockBypassed (buffer, midi);
     EXPECT_EQ (midi.getNumEvents(), 1);
-    EXPECT_FLOAT_EQ (buffer.getSample (0, 10), 0.25f);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), 0.0f) << ch << " " << i;
     EXPECT_TRUE (p.playHeadHandedOver);
 }

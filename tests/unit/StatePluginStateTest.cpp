@@ -2,6 +2,9 @@
 #include <cmath>
 #include "core/Qoktr2FreeAudioProcessor.h"
 #include "core/QoPluginState.h"
+#include "tests/support/EngineRenderer.h"
+#include <map>
+#include <optional>
 
 namespace
 {
@@ -534,6 +537,9 @@ TEST (StatePluginState, SanitisedValuesTakeDefaultsAndRangeEnds)
     xml->setAttribute ("scalelock", "3");
     xml->setAttribute ("maintab", "7");
     xml->removeAttribute ("rndrange4");
+    // Without block and chainer trees the parameters are all the state says
+    // of the current snapshots (with trees, those would give way to them).
+    xml->deleteAllChildElements();
 
     Qoktr2FreeAudioProcessor p;
     p.setParameterByIndex (36, 0.2f);
@@ -602,4 +608,161 @@ TEST (StatePluginState, RestoreFromAnotherThreadLeavesTheInterfaceStateToTheMess
     target.pluginState.applyPendingUiState();
     expectSameUiState (source, target);
     EXPECT_EQ (target.presetName.toString(), source.presetName.toString());
+}
+
+namespace
+{
+// The plain value that parameter index should show for the current snapshot
+// of its block or of the chainer; nothing for parameters outside snapshots.
+std::optional<float> currentSnapshotValue (Qoktr2FreeAudioProcessor& p, int index)
+{
+    if (index < 228)
+    {
+        const int b = index / 76, o = index % 76;
+        if (o == 3 || o >= 68)
+            return {};
+        auto& data = p.blockData[(size_t) b];
+        auto& s = data.snapshots[(size_t) data.currentSnapshot.load()];
+        if (o == 0) return (float) s.direction.load();
+        if (o == 1) return (float) s.clockMultiplier.load();
+        if (o == 2) return (float) s.size.load();
+        const auto step = (size_t) ((o - 4) % 8);
+        switch ((o - 4) / 8)
+        {
+            case 0:  return (float) s.pitch[step].load();
+            case 1:  return s.onOff[step].load() ? 1.0f : 0.0f;
+            case 2:  return s.tie[step].load() ? 1.0f : 0.0f;
+            case 3:  return (float) s.octave[step].load();
+            case 4:  return s.velocity[step].load();
+            case 5:  return s.gate[step].load();
+            case 6:  return s.probability[step].load();
+            default: return s.shift[step].load();
+        }
+    }
+
+    auto& c = p.chainerData.snapshots[(size_t) p.chainerData.currentSnapshot.load()];
+    if (index >= 252 && index < 316) return (float) c.stepBlock[(size_t) (index - 252)].load();
+    if (index == 316) return (float) c.direction.load();
+    if (index == 317) return (float) c.size.load();
+    if (index == 318) return (float) c.speed.load();
+    return {};
+}
+
+struct HostSpy : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { ++counts[index]; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    std::map<int, int> counts;
+};
+
+std::vector<EngineRenderer::Event> playFourBars (EngineRenderer& r)
+{
+    r.play();
+    r.renderSamples ((long long) (4 * 4 * 0.5 * r.sampleRate));
+    return r.noteOns();
+}
+} // namespace
+
+TEST (StatePluginState, AStateThatDisagreesWithItselfEndsWithTheHostShowingWhatPlays)
+{
+    // Parameters at their defaults beside block and chainer trees that say
+    // otherwise: every child attribute replaced by one text. What the trees
+    // hold plays, so the parameters must show it, and a host that then sets
+    // every parameter to its default must get the default pattern back.
+    enum class Entry { host, clipboard, preset };
+    const char* const fills[] = { "nan", "inf", "-5", "1000000000", "1" };
+    const Entry entries[] = { Entry::host, Entry::clipboard, Entry::preset };
+
+    EngineRenderer reference;
+    const auto defaultPattern = playFourBars (reference);
+    ASSERT_FALSE (defaultPattern.empty());
+
+    for (auto entry : entries)
+    {
+        for (const juce::String fill : fills)
+        {
+            const auto name = fill + " / " + juce::String ((int) entry);
+            Qoktr2FreeAudioProcessor source;
+            auto xml = source.createStateXml();
+            for (auto* child : xml->getChildIterator())
+                for (auto* snapshot : child->getChildIterator())
+                    for (int a = 0; a < snapshot->getNumAttributes(); ++a)
+                        snapshot->setAttribute (snapshot->getAttributeName (a), fill);
+
+            EngineRenderer r;
+            auto& p = r.processor;
+            std::map<int, float> before;
+            for (int i = 0; i < numParams; ++i)
+                before[i] = p.getParameterValue (i);
+
+            HostSpy spy;
+            p.addListener (&spy);
+            if (entry == Entry::host)
+            {
+                juce::MemoryBlock block;
+                juce::AudioProcessor::copyXmlToBinary (*xml, block);
+                p.setStateInformation (block.getData(), (int) block.getSize());
+            }
+            else if (entry == Entry::clipboard)
+            {
+                ASSERT_TRUE (p.loadStateFromXmlText (xml->toString())) << name;
+            }
+            else
+            {
+                ASSERT_TRUE (p.restoreState (xml.get(), true)) << name;
+            }
+            p.hostNotifier.deliverNow();
+            p.removeListener (&spy);
+
+            int changed = 0;
+            for (int i = 0; i < numParams; ++i)
+            {
+                if (const auto expected = currentSnapshotValue (p, i))
+                    EXPECT_EQ (p.getParameterValue (i), *expected) << name << ": " << p.parameterIds[i];
+                if (p.getParameterValue (i) != before[i])
+                {
+                    ++changed;
+                    EXPECT_GE (spy.counts[i], 1) << name << ": the host is told of " << p.parameterIds[i];
+                }
+            }
+            EXPECT_GT (changed, 40) << name;
+
+            // Every attribute written back is a checked value: the children's
+            // snapshot numbers too, never the text that came in.
+            const auto back = p.createStateXml();
+            for (auto* child : back->getChildIterator())
+                for (auto* snapshot : child->getChildIterator())
+                    for (int a = 0; a < snapshot->getNumAttributes(); ++a)
+                    {
+                        const auto text = snapshot->getAttributeValue (a);
+                        EXPECT_TRUE (text.containsOnly ("0123456789.e-") && std::isfinite (text.getDoubleValue())
+                                     && text.getDoubleValue() >= 0.0 && text.getDoubleValue() <= 63.0)
+                            << name << ": " << snapshot->getAttributeName (a) << "=" << text;
+                    }
+
+            // The host sets every parameter to its default, as a host's reset does.
+            for (int i = 0; i < numParams; ++i)
+                p.getParameters()[i]->setValueNotifyingHost (p.parameterTable.getRange (i).convertTo0to1 (p.parameterTable.getDefault (i)));
+            EXPECT_EQ (playFourBars (r), defaultPattern) << name;
+        }
+    }
+}
+
+TEST (StatePluginState, AStateThatAgreesWithItselfRestoresWithoutAnyRecall)
+{
+    // Every state the plug-in writes agrees with itself: once its parameters
+    // are set, reading its trees leaves every parameter as it is.
+    Qoktr2FreeAudioProcessor source;
+    changeEverything (source, 0.2f);
+    const auto xml = source.createStateXml();
+
+    Qoktr2FreeAudioProcessor target;
+    ASSERT_TRUE (target.restoreState (xml.get(), false));
+    expectSameData (source, target);
+    EXPECT_EQ (withoutLastPresetFolder (stateText (target)), withoutLastPresetFolder (stateText (source)));
+
+    target.hostNotifier.deliverNow();
+    ASSERT_TRUE (target.restoreState (xml.get(), false));
+    EXPECT_FALSE (target.hostNotifier.isPending()) << "no parameter was changed by a recall";
+    expectSameData (source, target);
 }

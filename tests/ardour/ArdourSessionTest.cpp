@@ -1,0 +1,489 @@
+// The built plug-in played in a real host: Debian's Ardour, headless through
+// ardour7-lua with its Dummy backend. The MIDI it sends there must match what
+// the same pattern gives through JUCE's hosting with an exact play head. Ardour
+// hands the plug-in a song position rounded to 1/1920 quarter note at every
+// audio block, so the onsets may differ by that rounding, and by nothing else.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <future>
+#include <map>
+#include <thread>
+#include <vector>
+#include "host/HostedPlugin.h"
+#include "core/ParameterDefinitionTable.h"
+#include "QoArdourScripts.h"
+
+namespace
+{
+const char* const pluginName = "QO-KTR2 free";
+
+struct Setting
+{
+    double sampleRate;
+    double bpm;
+    int bufferSize;
+};
+
+// Two tempi, sample rates and buffer sizes, 4 seconds each; and a control: at
+// 93.75 bpm and 48 kHz a 1/1920 quarter note is exactly 16 samples, so every
+// buffer of 512 starts on a whole tick and Ardour's positions are exact. There
+// the notes must be the exact host's to the sample: a difference means the
+// test's own setup (parameters, start, timing) is wrong, not the plug-in.
+const Setting settings[] = { { 48000.0, 93.75, 512 }, { 48000.0, 120.0, 512 }, { 44100.0, 137.0, 64 } };
+const double rollSeconds = 4.0;
+
+bool positionsAreExact (const Setting& s)
+{
+    const double samplesPerTick = s.sampleRate * 60.0 / s.bpm / 1920.0;
+    const double ticksPerBuffer = s.bufferSize / samplesPerTick;
+    return samplesPerTick == std::floor (samplesPerTick) && ticksPerBuffer == std::floor (ticksPerBuffer);
+}
+
+// A pattern that uses all three blocks, each with its own pitches, size and
+// clock multiplier, a shifted step and different gates and velocities; the
+// chainer plays them in an order that is not the default one. Nothing random.
+std::vector<std::pair<juce::String, float>> pattern()
+{
+    std::vector<std::pair<juce::String, float>> p;
+    const int chain[] = { 1, 2, 3, 1, 3, 2, 2, 3 };
+    for (int s = 0; s < 8; ++s)
+        p.push_back ({ "bc_stpblk" + juce::String (s + 1), (float) (chain[s] - 1) });
+
+    // Block 1: four 16ths.
+    const int pitches1[] = { 0, 2, 4, 5 };
+    for (int s = 0; s < 4; ++s)
+        p.push_back ({ "blk1_pitch_stp" + juce::String (s + 1), (float) pitches1[s] });
+    p.push_back ({ "blk1_gate_stp2", 0.25f });
+    p.push_back ({ "blk1_vel_stp1", 0.5f });
+
+    // Block 2: three steps at multiplier 2, six notes per chainer step.
+    p.push_back ({ "blk2_seqsize", 2.0f });
+    p.push_back ({ "blk2_seqdiv", 1.0f });
+    const int pitches2[] = { 7, 9, 11 };
+    for (int s = 0; s < 3; ++s)
+        p.push_back ({ "blk2_pitch_stp" + juce::String (s + 1), (float) pitches2[s] });
+    p.push_back ({ "blk2_oct_stp3", 3.0f });
+
+    // Block 3: two 8ths an octave down, the second one shifted late.
+    p.push_back ({ "blk3_seqsize", 1.0f });
+    p.push_back ({ "blk3_pitch_stp2", 5.0f });
+    p.push_back ({ "blk3_oct_stp1", 1.0f });
+    p.push_back ({ "blk3_oct_stp2", 1.0f });
+    p.push_back ({ "blk3_gate_stp1", 0.8f });
+    p.push_back ({ "blk3_shift_stp2", 0.75f });
+    return p;
+}
+
+struct IndexedValue
+{
+    int index;
+    float normalised;
+};
+
+std::vector<IndexedValue> patternByIndex()
+{
+    ParameterDefinitionTable table;
+    std::vector<IndexedValue> result;
+    for (auto& [id, plain] : pattern())
+    {
+        int index = -1;
+        for (int i = 0; i < 320 && index < 0; ++i)
+            if (table.getId (i) == id)
+                index = i;
+        if (index < 0)
+            ADD_FAILURE() << "no parameter " << id;
+        else
+            result.push_back ({ index, table.getRange (index).convertTo0to1 (plain) });
+    }
+    return result;
+}
+
+// One note as a receiving synth sees it.
+struct Note
+{
+    long long on = 0;
+    long long off = -1;   // -1 while it still sounds
+    int pitch = 0;
+    int velocity = 0;
+    int channel = 0;
+};
+
+struct RawEvent
+{
+    long long sample;
+    int status, data1, data2;
+};
+
+// Pairs note-ons with their note-offs in time order. A note-on of a pitch that
+// still sounds is recorded as a fault: a synth cannot tell the two apart.
+std::vector<Note> notesFrom (std::vector<RawEvent> events, juce::StringArray& overlaps)
+{
+    std::stable_sort (events.begin(), events.end(), [] (const RawEvent& a, const RawEvent& b) { return a.sample < b.sample; });
+    std::vector<Note> notes;
+    std::map<std::pair<int, int>, size_t> sounding;
+    for (auto& e : events)
+    {
+        const int type = e.status & 0xf0;
+        const int channel = (e.status & 0x0f) + 1;
+        const bool isOn = type == 0x90 && e.data2 > 0;
+        const bool isOff = type == 0x80 || (type == 0x90 && e.data2 == 0);
+        const auto key = std::make_pair (channel, e.data1);
+        if (isOff)
+        {
+            if (auto it = sounding.find (key); it != sounding.end())
+            {
+                notes[it->second].off = e.sample;
+                sounding.erase (it);
+            }
+        }
+        else if (isOn)
+        {
+            if (auto it = sounding.find (key); it != sounding.end())
+            {
+                overlaps.add ("note-on " + juce::String (e.data1) + " at " + juce::String (e.sample)
+                              + " while the one from " + juce::String (notes[it->second].on) + " sounds");
+                notes[it->second].off = e.sample;
+                sounding.erase (it);
+            }
+            sounding[key] = notes.size();
+            notes.push_back ({ e.sample, -1, e.data1, e.data2, channel });
+        }
+    }
+    return notes;
+}
+
+//==============================================================================
+// The reference: the same built plug-in through JUCE's hosting, with a play
+// head that gives the exact position of every block's first sample.
+class ExactPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+    PositionInfo info;
+};
+
+juce::AudioProcessorParameter* hostedParameter (juce::AudioPluginInstance& instance, const juce::String& format, int index)
+{
+    ParameterDefinitionTable table;
+    // JUCE's VST3 client derives a parameter's id from the hash of its string
+    // id; a VST2 parameter is known by its index.
+    const auto wanted = format == "VST3" ? juce::String ((juce::uint32) table.getId (index).hashCode() & 0x7fffffffu)
+                                         : juce::String (index);
+    for (auto* p : instance.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            if (hosted->getParameterID() == wanted)
+                return p;
+    return nullptr;
+}
+
+std::vector<RawEvent> renderReference (const juce::String& format, const juce::File& file, const Setting& s,
+                                       long long samples, juce::String& error)
+{
+    auto instance = qohost::load (format, file, s.sampleRate, s.bufferSize);
+    if (instance == nullptr)
+    {
+        error = "JUCE could not load the " + format;
+        return {};
+    }
+    ExactPlayHead head;
+    instance->setPlayHead (&head);
+    instance->setPlayConfigDetails (0, 2, s.sampleRate, s.bufferSize);
+    instance->prepareToPlay (s.sampleRate, s.bufferSize);
+
+    for (auto& v : patternByIndex())
+    {
+        auto* p = hostedParameter (*instance, format, v.index);
+        if (p == nullptr)
+        {
+            error = "no hosted parameter " + juce::String (v.index);
+            return {};
+        }
+        p->setValueNotifyingHost (v.normalised);
+    }
+
+    juce::AudioBuffer<float> buffer (2, s.bufferSize);
+    juce::MidiBuffer midi;
+    std::vector<RawEvent> events;
+    const double samplesPerQuarter = s.sampleRate * 60.0 / s.bpm;
+    head.info.setBpm (s.bpm);
+    head.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+
+    // A few stopped blocks take the parameter values in, as the idle engine
+    // does before a roll; then play from the start.
+    for (long long pos = -4LL * s.bufferSize; pos < samples; pos += s.bufferSize)
+    {
+        const bool rolling = pos >= 0;
+        head.info.setIsPlaying (rolling);
+        head.info.setTimeInSamples (juce::jmax (0LL, pos));
+        const double ppq = (double) juce::jmax (0LL, pos) / samplesPerQuarter;
+        head.info.setPpqPosition (ppq);
+        head.info.setPpqPositionOfLastBarStart (std::floor (ppq / 4.0) * 4.0);
+        buffer.clear();
+        midi.clear();
+        instance->processBlock (buffer, midi);
+        for (const auto meta : midi)
+        {
+            const auto* d = meta.data;
+            if (rolling && meta.numBytes >= 3)
+                events.push_back ({ pos + meta.samplePosition, d[0], d[1], d[2] });
+        }
+    }
+    instance->releaseResources();
+    return events;
+}
+
+//==============================================================================
+// The Ardour side.
+juce::File findArdourLua()
+{
+    for (auto dir : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin"), ":", ""))
+    {
+        juce::File f = juce::File (dir).getChildFile ("ardour7-lua");
+        if (dir.isNotEmpty() && f.existsAsFile())
+            return f;
+    }
+    return {};
+}
+
+// Runs a child process to its end or until the deadline; returns its output.
+juce::String runChild (const juce::StringArray& command, int timeoutMs, bool& finished)
+{
+    juce::ChildProcess child;
+    finished = false;
+    if (! child.start (command))
+        return "cannot start " + command[0];
+    // The output is read to its end on another thread, so that a child that
+    // hangs can be killed here; killing it ends the reading.
+    auto reading = std::async (std::launch::async, [&child] { return child.readAllProcessOutput(); });
+    const bool inTime = reading.wait_for (std::chrono::milliseconds (timeoutMs)) == std::future_status::ready;
+    if (! inTime)
+        child.kill();
+    const auto output = reading.get();
+    finished = inTime && child.waitForProcessToFinish (5000);
+    return output;
+}
+
+// A home folder for Ardour with the built plug-in copied into it, scanned, and
+// the logger script in Ardour's script folder.
+struct ArdourHome
+{
+    juce::File home;
+    juce::String format;   // "VST3" or "VST"
+    juce::String problem;
+
+    juce::StringArray environment() const
+    {
+        return { "env", "-u", "XDG_CONFIG_HOME", "-u", "XDG_CACHE_HOME", "-u", "XDG_DATA_HOME",
+                 "HOME=" + home.getFullPathName(),
+                 "LXVST_PATH=" + home.getChildFile (".vst").getFullPathName(),
+                 "VST3_PATH=" + home.getChildFile (".vst3").getFullPathName() };
+    }
+
+    ArdourHome (const juce::File& folder, const juce::String& formatName) : home (folder), format (formatName)
+    {
+        home.getChildFile (".config/ardour7/scripts").createDirectory();
+        juce::File (QO_ARDOUR_LOGGER_SCRIPT).copyFileTo (home.getChildFile (".config/ardour7/scripts/qo_midi_logger.lua"));
+
+        juce::File copied;
+        juce::String scanner;
+        if (format == "VST3")
+        {
+            copied = home.getChildFile (".vst3").getChildFile (qohost::builtVst3Bundle().getFileName());
+            copied.getParentDirectory().createDirectory();
+            qohost::builtVst3Bundle().copyDirectoryTo (copied);
+            scanner = "/usr/lib/ardour7/ardour-vst3-scanner";
+        }
+        else
+        {
+            copied = home.getChildFile (".vst").getChildFile (qohost::builtVst2File().getFileName());
+            copied.getParentDirectory().createDirectory();
+            qohost::builtVst2File().copyFileTo (copied);
+            scanner = "/usr/lib/ardour7/ardour-vst-scanner";
+        }
+
+        // Ardour takes a cache entry as valid only when the plug-in file is
+        // older than it in whole seconds: date the copy back.
+        const auto past = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+        if (format == "VST3")
+            for (auto& f : copied.findChildFiles (juce::File::findFilesAndDirectories, true))
+                f.setLastModificationTime (past);
+        copied.setLastModificationTime (past);
+
+        // Headless Ardour only reads its plug-in cache: scan the copy by its absolute path.
+        auto command = environment();
+        command.addArray ({ "LD_LIBRARY_PATH=/usr/lib/ardour7", scanner, "-q", copied.getFullPathName() });
+        bool finished = false;
+        const auto output = runChild (command, 60000, finished);
+        if (! finished)
+            problem = "the scanner did not finish: " + output;
+    }
+
+    // Plays the pattern in a new session; fills events or returns what went wrong.
+    juce::String play (const Setting& s, long long samples, const juce::String& name, std::vector<RawEvent>& events,
+                       juce::StringArray& paramLines) const
+    {
+        juce::StringArray params;
+        for (auto& v : patternByIndex())
+            params.add (juce::String (v.index) + "=" + juce::String (v.normalised, 6));
+
+        const auto sessionDir = home.getChildFile ("sessions").getChildFile (name);
+        const auto resultFile = home.getChildFile (name + ".txt");
+        auto command = environment();
+        command.addArray ({ findArdourLua().getFullPathName(), QO_ARDOUR_PLAY_SCRIPT,
+                            format == "VST3" ? "VST3" : "LXVST", pluginName, sessionDir.getFullPathName(),
+                            juce::String ((int) s.sampleRate), juce::String (s.bpm), juce::String (s.bufferSize),
+                            juce::String (samples), resultFile.getFullPathName(), params.joinIntoString (",") });
+        bool finished = false;
+        const auto output = runChild (command, 120000, finished);
+
+        juce::StringArray lines;
+        lines.addLines (resultFile.loadFileAsString());
+        bool done = false;
+        for (auto& line : lines)
+        {
+            auto t = juce::StringArray::fromTokens (line, " ", "");
+            if (t[0] == "EVENT" && t.size() == 5)
+                events.push_back ({ t[1].getLargeIntValue(), t[2].getIntValue(), t[3].getIntValue(), t[4].getIntValue() });
+            else if (t[0] == "PARAM")
+                paramLines.add (line);
+            else if (t[0] == "DONE")
+            {
+                done = true;
+                if (t[1].getIntValue() != (int) s.sampleRate || t[2].getIntValue() != s.bufferSize)
+                    return "Ardour ran at " + t[1] + " Hz with blocks of " + t[2] + " samples";
+            }
+            else if (t[0] == "ERROR")
+                return line;
+        }
+        if (! done)
+            return juce::String (finished ? "ardour7-lua ended without a result" : "ardour7-lua did not finish in time")
+                   + "; its output ends with:\n" + output.getLastCharacters (3000);
+        return {};
+    }
+};
+
+//==============================================================================
+class ArdourSession : public ::testing::TestWithParam<const char*> {};
+
+TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
+{
+    const auto ardourLua = findArdourLua();
+    if (! ardourLua.existsAsFile())
+        GTEST_SKIP() << "ardour7-lua is not installed (Debian package ardour)";
+
+    const juce::String format = GetParam();
+    const auto pluginFile = format == "VST3" ? qohost::builtVst3Bundle() : qohost::builtVst2File();
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("ardour-" + format);
+    ArdourHome ardour (home, format);
+    ASSERT_TRUE (ardour.problem.isEmpty()) << ardour.problem;
+
+    // Both sessions play at once, each in its own ardour7-lua, while the
+    // reference renders here.
+    struct Outcome
+    {
+        std::vector<RawEvent> events;
+        juce::StringArray params;
+        juce::String error;
+    };
+    std::vector<Outcome> outcomes (std::size (settings));
+    std::vector<std::thread> players;
+    for (size_t i = 0; i < std::size (settings); ++i)
+        players.emplace_back ([&, i] {
+            const auto& s = settings[i];
+            outcomes[i].error = ardour.play (s, (long long) std::llround (rollSeconds * s.sampleRate), "run" + juce::String ((int) i),
+                                             outcomes[i].events, outcomes[i].params);
+        });
+
+    std::vector<std::vector<RawEvent>> references;
+    for (auto& s : settings)
+    {
+        juce::String error;
+        references.push_back (renderReference (format, pluginFile, s, (long long) std::llround (rollSeconds * s.sampleRate), error));
+        EXPECT_TRUE (error.isEmpty()) << error;
+    }
+    for (auto& t : players)
+        t.join();
+
+    ParameterDefinitionTable table;
+    const auto expectedParams = patternByIndex();
+    for (size_t i = 0; i < std::size (settings); ++i)
+    {
+        const auto& s = settings[i];
+        SCOPED_TRACE (format + " at " + juce::String (s.sampleRate) + " Hz, " + juce::String (s.bpm) + " bpm, buffer "
+                      + juce::String (s.bufferSize)
+                      + (positionsAreExact (s) ? " (exact positions: a difference here is a fault of the test's setup)" : ""));
+        ASSERT_TRUE (outcomes[i].error.isEmpty()) << outcomes[i].error;
+
+        // Ardour addressed the parameters meant and the plug-in took the values.
+        ASSERT_EQ (outcomes[i].params.size(), (int) expectedParams.size());
+        for (size_t k = 0; k < expectedParams.size(); ++k)
+        {
+            auto t = juce::StringArray::fromTokens (outcomes[i].params[(int) k], " ", "");
+            EXPECT_EQ (t[1].getIntValue(), expectedParams[k].index);
+            EXPECT_NEAR (t[2].getDoubleValue(), expectedParams[k].normalised, 1.0e-3) << outcomes[i].params[(int) k];
+            const auto label = t.joinIntoString (" ", 3);
+            const auto name = table.getName (expectedParams[k].index);
+            EXPECT_TRUE (name.startsWith (label) && label.isNotEmpty()) << "Ardour's parameter " << t[1] << " is \"" << label
+                                                                        << "\", expected \"" << name << "\"";
+        }
+
+        const double samplesPerQuarter = s.sampleRate * 60.0 / s.bpm;
+        // Ardour's song position is rounded to 1/1920 quarter note.
+        const long long tolerance = positionsAreExact (s) ? 0 : (long long) std::ceil (samplesPerQuarter / 1920.0);
+        // Notes are compared up to just after the last whole quarter note of the
+        // roll that lies a quarter before its end, away from every step onset.
+        const long long cutoff = (long long) ((std::floor (rollSeconds * s.sampleRate / samplesPerQuarter) - 1.0 + 0.04) * samplesPerQuarter);
+
+        juce::StringArray refOverlaps, ardourOverlaps;
+        auto expected = notesFrom (references[i], refOverlaps);
+        auto played = notesFrom (outcomes[i].events, ardourOverlaps);
+        EXPECT_TRUE (refOverlaps.isEmpty()) << refOverlaps.joinIntoString ("\n");
+        EXPECT_TRUE (ardourOverlaps.isEmpty()) << ardourOverlaps.size() << " same-pitch overlaps in Ardour, first ones:\n"
+                                               << juce::StringArray (ardourOverlaps.begin(), juce::jmin (5, ardourOverlaps.size())).joinIntoString ("\n");
+
+        auto before = [cutoff] (std::vector<Note>& notes) {
+            notes.erase (std::remove_if (notes.begin(), notes.end(), [cutoff] (const Note& n) { return n.on >= cutoff; }), notes.end());
+        };
+        before (expected);
+        before (played);
+        ASSERT_GT (expected.size(), 15u) << "the reference must play the pattern";
+
+        juce::String firstDifference;
+        int differences = 0;
+        for (size_t k = 0; k < juce::jmax (expected.size(), played.size()); ++k)
+        {
+            juce::String problem;
+            if (k >= played.size())
+                problem = "missing: pitch " + juce::String (expected[k].pitch) + " at " + juce::String (expected[k].on);
+            else if (k >= expected.size())
+                problem = "extra: pitch " + juce::String (played[k].pitch) + " at " + juce::String (played[k].on);
+            else
+            {
+                const auto& e = expected[k];
+                const auto& p = played[k];
+                const bool offComparable = e.off >= 0 && e.off < cutoff;
+                if (p.pitch != e.pitch || p.channel != e.channel || std::abs (p.velocity - e.velocity) > 1
+                    || std::abs (p.on - e.on) > tolerance
+                    || (offComparable && (p.off < 0 || std::abs (p.off - e.off) > tolerance)))
+                    problem = "expected pitch " + juce::String (e.pitch) + " vel " + juce::String (e.velocity) + " ch "
+                              + juce::String (e.channel) + " " + juce::String (e.on) + ".." + juce::String (e.off)
+                              + ", Ardour played pitch " + juce::String (p.pitch) + " vel " + juce::String (p.velocity) + " ch "
+                              + juce::String (p.channel) + " " + juce::String (p.on) + ".." + juce::String (p.off);
+            }
+            if (problem.isNotEmpty())
+            {
+                if (differences++ == 0)
+                    firstDifference = "note " + juce::String ((int) k) + ": " + problem;
+            }
+        }
+        EXPECT_EQ (played.size(), expected.size()) << "notes before sample " << cutoff;
+        EXPECT_EQ (differences, 0) << "tolerance " << tolerance << " samples; first difference at " << firstDifference;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, ArdourSession, ::testing::Values ("VST3", "VST"),
+                          [] (const auto& info) { return std::string (info.param); });
+} // namespace

@@ -1,0 +1,48 @@
+ardour {
+	["type"]    = "dsp",
+	name        = "QO Test MIDI Logger",
+	category    = "Utility",
+	license     = "MIT",
+	author      = "QO-Plugins tests",
+	description = [[Passes MIDI through and logs each event with its session sample into shared memory]]
+}
+
+-- Shared memory layout (ints): [0] number of logged events, then 4 ints per
+-- event: session sample, status byte, first and second data byte.
+local capacity = 16384
+
+function dsp_ioconfig ()
+	return { { midi_in = 1, midi_out = 1, audio_in = -1, audio_out = -1 } }
+end
+
+function dsp_init (rate)
+	self:shmem ():allocate (1 + capacity * 4)
+	self:shmem ():clear ()
+end
+
+function dsp_configure (ins, outs)
+	n_out = outs
+end
+
+function dsp_runmap (bufs, in_map, out_map, n_samples, offset)
+	ARDOUR.DSP.process_map (bufs, n_out, in_map, out_map, n_samples, offset)
+	local ib = in_map:get (ARDOUR.DataType ("midi"), 0)
+	if ib == ARDOUR.ChanMapping.Invalid then return end
+
+	local shm = self:shmem ()
+	local count = shm:atomic_get_int (0)
+	local log = shm:to_int (1):array ()
+	local cycleStart = Session:transport_sample ()
+	for _, e in pairs (bufs:get_midi (ib):table ()) do
+		if count < capacity then
+			local bytes = e:buffer ():array ()
+			local base = count * 4
+			log[base + 1] = cycleStart + e:time () - offset
+			log[base + 2] = bytes[1]
+			log[base + 3] = e:size () > 1 and bytes[2] or 0
+			log[base + 4] = e:size () > 2 and bytes[3] or 0
+			count = count + 1
+		end
+	end
+	shm:atomic_set_int (0, count)
+end
