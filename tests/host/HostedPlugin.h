@@ -9,8 +9,13 @@ namespace qohost
 {
 inline juce::File builtVst3Bundle()
 {
+   #if JUCE_WINDOWS
+    // JUCE's Windows VST3 host opens the module file inside the bundle, not the bundle folder.
+    return juce::File (QO_BUILT_VST3_SO);
+   #else
     // .../QO-KTR2 free.vst3/Contents/x86_64-linux/QO-KTR2 free.so -> the bundle folder
     return juce::File (QO_BUILT_VST3_SO).getParentDirectory().getParentDirectory().getParentDirectory();
+   #endif
 }
 
 inline juce::File builtVst2File()
