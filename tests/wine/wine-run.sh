@@ -21,6 +21,14 @@ case $verb in
         rm -rf "$state"
         mkdir -p "$HOME"
         "$wine" wineboot -i
+        # Without a display Wine creates no top-level windows, so the hidden
+        # message windows through which JUCE posts its messages (one for the
+        # test program, one for each loaded plug-in) would not exist: every
+        # post then goes to the thread with no window, where the program's
+        # loop takes it for its own and the plug-in's async updates and
+        # timers never run. Wine's null display driver, chosen explicitly,
+        # creates windows that are never shown.
+        "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
         "$wineserver" -w
         ;;
     run)
