@@ -1,4 +1,5 @@
 #include "editor/QoEmbeddedFonts.h"
+#include "editor/QoWindowsMetricsTypeface.h"
 
 #if QO_HAS_EMBEDDED_FONTS
  #include "QoFontData.h"
@@ -68,7 +69,8 @@ juce::Typeface::Ptr QoEmbeddedFonts::getTypeface (int styleIndex)
         size_t size = 0;
 
         if (getFontData (styleIndex, data, size))
-            face = juce::Typeface::createSystemTypefaceFor (data, size);
+            // On Linux drawn at the size Windows gives these fonts.
+            face = QoWindowsMetricsTypeface::create (data, size);
     }
 
     return face;

@@ -35,7 +35,7 @@ void QoKTR2_GuiBase::setupRotarySlider (juce::Slider& slider, juce::LookAndFeel*
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.2f,
-                                juce::MathConstants<float>::pi * 2.8f, false);
+                                juce::MathConstants<float>::pi * 2.8f, true);
     slider.setRange (0.0, 1.0, 0.0);
     slider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff000000));
     slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffcccccc));

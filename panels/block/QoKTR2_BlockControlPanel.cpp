@@ -50,7 +50,11 @@ void QoKTR2_BlockControlPanel::setupMenu (juce::ComboBox& menu, const juce::Stri
     for (int i = 1; i <= count; ++i)
         menu.addItem (itemPrefix + juce::String (i), i);
 
-    menu.setSelectedItemIndex (0, juce::sendNotificationAsync);
+    // The first item shows until attach() gives the menu its parameter's
+    // value. No notification: a pending one would reach the attachment later
+    // (in a host, on the plug-in's own message thread, after the editor was
+    // made on the host's) and write item 0 into the parameter.
+    menu.setSelectedItemIndex (0, juce::dontSendNotification);
     menu.setTooltip (tooltip);
 }
 
@@ -73,6 +77,11 @@ void QoKTR2_BlockControlPanel::attach (juce::AudioProcessorValueTreeState& state
 
     directionSelector.attach (state, prefix + "_seqdir");
     snapshotSelector.attach (state, prefix + "_snap");
+
+    // The rows show the size the menu shows now. An attachment that moves the
+    // menu tells the rows through onChange; one whose value is the first item
+    // moves nothing, and one made off the message thread moves the menu later.
+    sizeChanged();
 }
 
 void QoKTR2_BlockControlPanel::paint (juce::Graphics& g)

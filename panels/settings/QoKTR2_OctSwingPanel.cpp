@@ -30,7 +30,7 @@ QoKTR2_OctSwingPanel::QoKTR2_OctSwingPanel()
     swingSlider.setLookAndFeel (&swingLook.get());
     swingSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     swingSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-    swingSlider.setRotaryParameters (4.0840702f, 8.4823008f, false);
+    swingSlider.setRotaryParameters (4.0840702f, 8.4823008f, true);
     swingSlider.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     swingSlider.setRange (0.0, 1.0, 0.01);
     swingSlider.setColour (juce::Slider::backgroundColourId, palette->getColour (9));

@@ -25,7 +25,7 @@ RndRangePanel::RndRangePanel()
         s.setName ("Range");
         s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         s.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-        s.setRotaryParameters (4.0840702f, 8.4823008f, false);
+        s.setRotaryParameters (4.0840702f, 8.4823008f, true);
         s.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
         s.setPopupMenuEnabled (true);
         s.setRange (0.0, 1.0, 0.01);
@@ -73,8 +73,9 @@ void RndRangePanel::attach (juce::AudioProcessorValueTreeState& state)
         rangeValues[i].referTo (uiState.getPropertyAsValue (name, nullptr));
         rangeValues[i].addListener (this);
 
-        // A missing property reads as 0.
-        rangeSliders[i].setValue (toNumber (rangeValues[i].getValue()), juce::sendNotificationAsync);
+        // A missing property reads as 0. Shown without a notification: nothing
+        // listens to it, and the value is only shown, never written back.
+        rangeSliders[i].setValue (toNumber (rangeValues[i].getValue()), juce::dontSendNotification);
     }
 }
 

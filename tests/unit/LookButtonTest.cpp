@@ -213,9 +213,10 @@ TEST_F (LookButtons, SelectorTextColourFollowsToggleState)
         colourButton (b);
         const auto on = drawText (*look, b, { true, false, false });
         const auto off = drawText (*look, b, { false, true, false });
-        EXPECT_GT (RH::countNear (on, on.getBounds(), textOn, 4), 10);
+        // Two letters in a 20-pixel-high button: a handful of pixels take the full text colour.
+        EXPECT_GT (RH::countNear (on, on.getBounds(), textOn, 4), 5);
         EXPECT_EQ (RH::countNear (on, on.getBounds(), textOff, 4), 0);
-        EXPECT_GT (RH::countNear (off, off.getBounds(), textOff, 4), 10);
+        EXPECT_GT (RH::countNear (off, off.getBounds(), textOff, 4), 5);
         EXPECT_EQ (RH::countNear (off, off.getBounds(), textOn, 4), 0);
     }
 }
