@@ -96,8 +96,18 @@ QoKTR2_BcMainPanel::~QoKTR2_BcMainPanel()
     {
         if (auto* processor = findProcessor())
         {
-            const auto p = (double) viewport.getViewPositionX() / juce::jmax ((double) viewport.getWidth(), 10.0);
-            processor->setScrollPosition (1, p * 0.33333333);
+            // A view that still shows the stored position keeps the stored value: saving it
+            // again from whole pixels would move it a little on every close.
+            const auto viewX = viewport.getViewPositionX();
+            auto* viewed = viewport.getViewedComponent();
+            const bool atStoredPosition = viewed != nullptr
+                && viewX == juce::jmax (0, juce::roundToInt ((viewed->getWidth() - viewport.getWidth()) * scrollPosition));
+
+            if (! atStoredPosition)
+            {
+                const auto p = (double) viewX / juce::jmax ((double) viewport.getWidth(), 10.0);
+                processor->setScrollPosition (1, p * 0.33333333);
+            }
         }
     }
 

@@ -351,6 +351,19 @@ TEST_F (ChainerPanel, ScrollPositionIsSavedOnCloseOnlyAfter3Seconds)
     EXPECT_EQ (viewX(), 247);
 }
 
+TEST_F (ChainerPanel, ClosingAViewLeftWhereItWasRestoredKeepsTheStoredValue)
+{
+    // 0.7 of the 741-pixel range is 518.7 pixels: saving from the pixel position would store 0.70018.
+    uiState().setProperty ("bcscrollpos", 0.7, nullptr);
+    openPanel();
+    waitForRestore();
+    ASSERT_EQ (viewX(), 519);
+    MessagePump::runFor (QoKTR2_BcMainPanel::saveReadyDelayMs + 250);
+    ASSERT_TRUE (panel->scrollSaveReady);
+    panel.reset();
+    EXPECT_EQ ((double) uiState().getProperty ("bcscrollpos"), 0.7);
+}
+
 TEST_F (ChainerPanel, ResizeKeepsTheViewWhereItWas)
 {
     auto& p = openPanel();
