@@ -43,16 +43,8 @@ std::vector<std::pair<int, int>> RCButton2::getPressedRows() const
     return { { 0, row }, { 1, row }, { 2, row } };
 }
 
-void RCButton2::updateLayout()
+void RCButton2::layOutButtons (int w, int h)
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (localBounds == juce::Rectangle<int> (0, 0, w, h))
-        return;
-
-    localBounds = { 0, 0, w, h };
-    localBoundsF = localBounds.toFloat();
-
     const int bw = (int) ((float) w * 0.45f);
     buttonRects[0] = { 0, 0, bw, h };
     buttonRects[1] = { w - bw, 0, bw, h };

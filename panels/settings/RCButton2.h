@@ -15,14 +15,13 @@ public:
     static juce::Colour getKindColour (int rowKind);
     static juce::String getKindTooltip (int rowKind);
 
-    // Side by side.
-    void updateLayout() override;
-
     const int kind;
 
 protected:
     // The kind's row of blocks 1, 2 and 3.
     std::vector<std::pair<int, int>> getPressedRows() const override;
+    // Side by side.
+    void layOutButtons (int width, int height) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RCButton2)

@@ -17,16 +17,8 @@ std::vector<std::pair<int, int>> RCButton3::getPressedRows() const
     return rows;
 }
 
-void RCButton3::updateLayout()
+void RCButton3::layOutButtons (int w, int h)
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (localBounds == juce::Rectangle<int> (0, 0, w, h))
-        return;
-
-    localBounds = { 0, 0, w, h };
-    localBoundsF = localBounds.toFloat();
-
     const int bh = (int) ((float) h * 0.45f);
     buttonRects[0] = { 0, 0, w, bh };
     buttonRects[1] = { 0, h - bh, w, bh };

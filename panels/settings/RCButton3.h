@@ -10,12 +10,11 @@ public:
     RCButton3();
     ~RCButton3() override;
 
-    // Stacked.
-    void updateLayout() override;
-
 protected:
     // Every row, and within a row blocks 1 to 3.
     std::vector<std::pair<int, int>> getPressedRows() const override;
+    // Stacked.
+    void layOutButtons (int width, int height) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RCButton3)

@@ -49,6 +49,19 @@ void RCButtonPair::paint (juce::Graphics& g)
     g.fillAll (palette->getColour (9));
 }
 
+void RCButtonPair::updateLayout()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    if (localBounds == juce::Rectangle<int> (0, 0, w, h))
+        return;
+
+    localBounds = { 0, 0, w, h };
+    localBoundsF = localBounds.toFloat();
+
+    layOutButtons (w, h);
+}
+
 void RCButtonPair::resized()
 {
     updateLayout();

@@ -19,6 +19,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Nothing when the size is unchanged; otherwise layOutButtons.
+    void updateLayout() override;
 
     juce::SharedResourcePointer<QoCLAF_RcButton> look;
     juce::TextButton buttons[2];
@@ -31,6 +33,9 @@ protected:
     // The (block, row) pairs a press works on, in order; none: a press does
     // nothing.
     virtual std::vector<std::pair<int, int>> getPressedRows() const = 0;
+
+    // Sets the two button rectangles for a pair of the given size.
+    virtual void layOutButtons (int width, int height) = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RCButtonPair)
