@@ -1,42 +1,24 @@
 #include "editor/QoCLAF_MSlider.h"
 
-QoCLAF_MSlider::QoCLAF_MSlider() = default;
+QoCLAF_MSlider::QoCLAF_MSlider() : QoCLAF_StepBarSlider (0.03f) {}
 QoCLAF_MSlider::~QoCLAF_MSlider() = default;
 
-void QoCLAF_MSlider::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
-                                      float sliderPos, float, float, juce::Slider::SliderStyle,
-                                      juce::Slider& slider)
+void QoCLAF_MSlider::drawBar (juce::Graphics& g, const Bar& bar)
 {
-    constexpr float K = 0.03f;
+    const float p = bar.value;
 
-    const auto track = slider.findColour (juce::Slider::trackColourId);
-    g.fillAll (slider.findColour (juce::Slider::backgroundColourId));
-
-    const float fx = (float) x, fy = (float) y, fw = (float) width, fh = (float) height;
-    const float barX = fx + K * fw;
-    const float barW = juce::jmax (0.0f, fw - 2.0f * K * fw);
-    const float bottom = fy + fh;
-    const float centreX = barX + barW / 2.0f;
-
-    g.setColour (track.darker (0.5f).withAlpha ((juce::uint8) 26));
-    g.fillRect (juce::Rectangle<float> (barX, fy, barW, bottom - fy));
-
-    const auto bright = track.brighter (0.2f).withAlpha ((juce::uint8) 153);
-    const auto dark = track.darker (0.58f).withAlpha ((juce::uint8) 51);
-    const float p = sliderPos;
-
-    if (bottom > p)
+    if (bar.bottom > p)
     {
-        g.setGradientFill (juce::ColourGradient (bright, centreX, p, dark, centreX, bottom, false));
-        g.fillRect (juce::Rectangle<float> (barX, p, barW, bottom - p));
+        g.setGradientFill (juce::ColourGradient (bar.bright, bar.centreX, p, bar.dark, bar.centreX, bar.bottom, false));
+        g.fillRect (juce::Rectangle<float> (bar.x, p, bar.width, bar.bottom - p));
     }
+}
 
-    const auto lineColour = track.brighter (0.7f);
-    juce::Path valueLine;
-    valueLine.addLineSegment ({ barX, p, barX + barW, p }, 2.0f);
-    g.setColour (lineColour);
-    g.fillPath (valueLine);
-
+void QoCLAF_MSlider::drawOverlay (juce::Graphics& g, juce::Slider& slider, juce::Colour lineColour)
+{
     if (slider.isMouseOver (false))
+    {
+        g.setColour (lineColour);
         g.drawRect (slider.getLocalBounds(), 1);
+    }
 }

@@ -1,53 +1,29 @@
 #include "editor/QoCLAF_OctSlider.h"
 
-QoCLAF_OctSlider::QoCLAF_OctSlider() = default;
+QoCLAF_OctSlider::QoCLAF_OctSlider() : QoCLAF_StepBarSlider (0.033f) {}
 QoCLAF_OctSlider::~QoCLAF_OctSlider() = default;
 
-void QoCLAF_OctSlider::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
-                                        float sliderPos, float, float, juce::Slider::SliderStyle,
-                                        juce::Slider& slider)
+void QoCLAF_OctSlider::drawBar (juce::Graphics& g, const Bar& bar)
 {
-    constexpr float K = 0.033f;
-
-    const auto track = slider.findColour (juce::Slider::trackColourId);
-    g.fillAll (slider.findColour (juce::Slider::backgroundColourId));
-
-    const float fx = (float) x, fy = (float) y, fw = (float) width, fh = (float) height;
-    const float barX = fx + K * fw;
-    const float barW = juce::jmax (0.0f, fw - 2.0f * K * fw);
-    const float bottom = fy + fh;
-    const float centreX = barX + barW / 2.0f;
-
-    g.setColour (track.darker (0.5f).withAlpha ((juce::uint8) 26));
-    g.fillRect (juce::Rectangle<float> (barX, fy, barW, bottom - fy));
-
-    const auto bright = track.brighter (0.2f).withAlpha ((juce::uint8) 153);
-    const auto dark = track.darker (0.58f).withAlpha ((juce::uint8) 51);
-    const float p = sliderPos;
+    const float p = bar.value;
 
     // The middle is measured from the component's top.
-    const float c = fh / 2.0f;
+    const float c = bar.areaHeight / 2.0f;
 
     if (p < c)
     {
         if (c > p)
         {
-            g.setGradientFill (juce::ColourGradient (bright, centreX, p, dark, centreX, c, false));
-            g.fillRect (juce::Rectangle<float> (barX, p, barW, c - p));
+            g.setGradientFill (juce::ColourGradient (bar.bright, bar.centreX, p, bar.dark, bar.centreX, c, false));
+            g.fillRect (juce::Rectangle<float> (bar.x, p, bar.width, c - p));
         }
     }
     else
     {
         if (p > c)
         {
-            g.setGradientFill (juce::ColourGradient (dark, centreX, c, bright, centreX, p, false));
-            g.fillRect (juce::Rectangle<float> (barX, c, barW, p - c));
+            g.setGradientFill (juce::ColourGradient (bar.dark, bar.centreX, c, bar.bright, bar.centreX, p, false));
+            g.fillRect (juce::Rectangle<float> (bar.x, c, bar.width, p - c));
         }
     }
-
-    const auto lineColour = track.brighter (0.7f);
-    juce::Path valueLine;
-    valueLine.addLineSegment ({ barX, p, barX + barW, p }, 2.0f);
-    g.setColour (lineColour);
-    g.fillPath (valueLine);
 }

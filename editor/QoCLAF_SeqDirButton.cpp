@@ -1,7 +1,7 @@
 #include "editor/QoCLAF_SeqDirButton.h"
 #include "editor/QoIconPaths.h"
 
-QoCLAF_SeqDirButton::QoCLAF_SeqDirButton() = default;
+QoCLAF_SeqDirButton::QoCLAF_SeqDirButton() : QoCLAF_OutlineButton (juce::Colour (0xff505050), true) {}
 QoCLAF_SeqDirButton::~QoCLAF_SeqDirButton() = default;
 
 float QoCLAF_SeqDirButton::textHeightFactor (const juce::String& text)
@@ -13,47 +13,9 @@ float QoCLAF_SeqDirButton::textHeightFactor (const juce::String& text)
     return 0.99f;
 }
 
-void QoCLAF_SeqDirButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                               bool highlighted, bool)
-{
-    g.fillAll (button.findColour (juce::TextButton::buttonColourId));
-
-    const auto outline = makeButtonOutline (button, 4.0f);
-    if (outline.isEmpty())
-        return;
-
-    const auto accent = button.findColour (juce::TextButton::buttonOnColourId);
-
-    g.setColour (juce::Colour (0xff505050));
-    g.strokePath (outline, juce::PathStrokeType (1.0f));
-
-    if (button.getToggleState() || button.getState() == juce::Button::buttonDown)
-    {
-        g.setColour (accent);
-        g.fillPath (outline);
-    }
-
-    if (highlighted)
-    {
-        g.setColour (accent);
-        g.strokePath (outline, juce::PathStrokeType (1.8f));
-    }
-}
-
 void QoCLAF_SeqDirButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    juce::Colour colour;
-
-    if (button.getToggleState())
-        colour = button.findColour (juce::TextButton::textColourOnId);
-    else
-    {
-        colour = button.findColour (juce::TextButton::textColourOffId);
-        if (button.isMouseOver (false))
-            colour = colour.brighter (0.3f);
-    }
-
-    g.setColour (colour);
+    g.setColour (getTextColour (button));
 
     const auto text = button.getButtonText();
     const int w = button.getWidth();

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "editor/QoCLAF_Base.h"
+#include "editor/QoCLAF_OutlineButton.h"
 
 // Look of the radio selectors, arrows and outline toggles: a rounded outline
 // filled while on or held; "<" and ">" are drawn as chevrons.
-class QoCLAF_SeqDirButton : public QoCLAF_Base
+class QoCLAF_SeqDirButton : public QoCLAF_OutlineButton
 {
 public:
     QoCLAF_SeqDirButton();
     ~QoCLAF_SeqDirButton() override;
 
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
-                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&,
                          bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 

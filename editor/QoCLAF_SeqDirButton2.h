@@ -1,17 +1,15 @@
 #pragma once
 
-#include "editor/QoCLAF_Base.h"
+#include "editor/QoCLAF_OutlineButton.h"
 
 // Look of the block-chainer direction selector: a rounded outline filled
 // while on.
-class QoCLAF_SeqDirButton2 : public QoCLAF_Base
+class QoCLAF_SeqDirButton2 : public QoCLAF_OutlineButton
 {
 public:
     QoCLAF_SeqDirButton2();
     ~QoCLAF_SeqDirButton2() override;
 
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
-                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&,
                          bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 

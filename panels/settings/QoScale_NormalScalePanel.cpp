@@ -1,4 +1,5 @@
 #include "panels/settings/QoScale_NormalScalePanel.h"
+#include "panels/settings/QoSettingsControls.h"
 
 namespace
 {
@@ -15,28 +16,17 @@ juce::StringArray QoScale_NormalScalePanel::getScaleNames()
 
 QoScale_NormalScalePanel::QoScale_NormalScalePanel()
 {
-    keyboard.setScrollButtonsVisible (false);
-    keyboard.setAvailableRange (0, 11);
-    keyboard.setBlackNoteLengthProportion (0.65f);
-    keyboard.setInterceptsMouseClicks (false, false);
-    // A display: typed letters must not play it.
-    keyboard.setWantsKeyboardFocus (false);
-    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xffdddddd));
-    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xff040404));
-    keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, juce::Colour (0xff040404));
-    keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, juce::Colour (0x00dddddd));
-    keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::Colour (0xffe4dd43));
-    keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0x00dddddd));
-    keyboard.setColour (juce::KeyboardComponentBase::upDownButtonBackgroundColourId, juce::Colour (0x00dddddd));
-    keyboard.setColour (juce::KeyboardComponentBase::upDownButtonArrowColourId, juce::Colour (0x00dddddd));
-    keyboard.setColour (juce::MidiKeyboardComponent::shadowColourId, juce::Colour (0x00dddddd));
+    // One octave from C, a display: no clicks, no key labels.
+    QoSettingsControls::setUpKeyboard (keyboard, 0, 11, false, juce::Colour (0x00dddddd));
     addAndMakeVisible (keyboard);
 
-    setUpMenu (rootMenu, "Root  :  sets the root note", "Root");
+    addAndMakeVisible (rootMenu);
+    QoSettingsControls::setUpMenu (rootMenu, menuLook.get(), "Root  :  sets the root note", "Root");
     for (int i = 0; i < 12; ++i)
         rootMenu.addItem (pitchNames[i], i + 1);
 
-    setUpMenu (scaleMenu, "Scale  :  sets the scale mode", "Scale");
+    addAndMakeVisible (scaleMenu);
+    QoSettingsControls::setUpMenu (scaleMenu, menuLook.get(), "Scale  :  sets the scale mode", "Scale");
     const auto scales = getScaleNames();
     for (int i = 0; i < scales.size(); ++i)
         scaleMenu.addItem (scales[i], i + 1);
@@ -67,20 +57,6 @@ QoScale_NormalScalePanel::~QoScale_NormalScalePanel()
     shiftButton.setLookAndFeel (nullptr);
     scaleMenu.setLookAndFeel (nullptr);
     rootMenu.setLookAndFeel (nullptr);
-}
-
-void QoScale_NormalScalePanel::setUpMenu (juce::ComboBox& menu, const juce::String& tooltip, const juce::String& name)
-{
-    addAndMakeVisible (menu);
-    menu.setTooltip (tooltip);
-    menu.setName (name);
-    menu.setLookAndFeel (&menuLook.get());
-    menu.setEditableText (false);
-    menu.setJustificationType (juce::Justification::centredLeft);
-    menu.setScrollWheelEnabled (true);
-    menu.setColour (juce::ComboBox::textColourId, juce::Colour (0xffdddddd));
-    menu.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff505050));
-    menu.setColour (juce::ComboBox::backgroundColourId, palette->getColour (9));
 }
 
 void QoScale_NormalScalePanel::attach (juce::AudioProcessorValueTreeState& state)

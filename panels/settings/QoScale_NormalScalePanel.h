@@ -46,7 +46,5 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> shiftAttachment;
 
 private:
-    void setUpMenu (juce::ComboBox& menu, const juce::String& tooltip, const juce::String& name);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QoScale_NormalScalePanel)
 };

@@ -1,5 +1,6 @@
 #include "panels/settings/QoTransposer.h"
 #include "panels/QoPanelMath.h"
+#include "panels/settings/QoSettingsControls.h"
 
 namespace
 {
@@ -27,36 +28,16 @@ QoTransposer::QoTransposer()
     titleLabel.setColour (juce::Label::textColourId, juce::Colour (0xffbbbbbb));
 
     addAndMakeVisible (orderMenu);
-    orderMenu.setTooltip ("Transpose Pre/Post  :  sets the process order of the transposer and the note scaler");
-    orderMenu.setName ("ScaleTpOrder");
-    orderMenu.setLookAndFeel (&menuLook.get());
-    orderMenu.setEditableText (false);
-    orderMenu.setJustificationType (juce::Justification::centredLeft);
-    orderMenu.setScrollWheelEnabled (true);
+    QoSettingsControls::setUpMenu (orderMenu, menuLook.get(),
+                                   "Transpose Pre/Post  :  sets the process order of the transposer and the note scaler",
+                                   "ScaleTpOrder");
     orderMenu.addListener (this);
-    orderMenu.setColour (juce::ComboBox::textColourId, juce::Colour (0xffdddddd));
-    orderMenu.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff505050));
-    orderMenu.setColour (juce::ComboBox::backgroundColourId, palette->getColour (9));
     orderMenu.addItem ("TP > Scale", 1);
     orderMenu.addItem ("Scale > TP", 2);
 
     keyboardState.addListener (this);
-    keyboard.setScrollButtonsVisible (false);
-    keyboard.setAvailableRange (60, 84);
-    keyboard.setBlackNoteLengthProportion (0.65f);
-    keyboard.setInterceptsMouseClicks (true, false);
-    // Typed letters would play notes (and keep the host's shortcuts from
-    // it), so the keyboard never takes keyboard focus.
-    keyboard.setWantsKeyboardFocus (false);
-    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xffdddddd));
-    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xff040404));
-    keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, juce::Colour (0xff040404));
-    keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, juce::Colour (0x00dddddd));
-    keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::Colour (0xffe4dd43));
-    keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xff101010));
-    keyboard.setColour (juce::KeyboardComponentBase::upDownButtonBackgroundColourId, juce::Colour (0x00dddddd));
-    keyboard.setColour (juce::KeyboardComponentBase::upDownButtonArrowColourId, juce::Colour (0x00dddddd));
-    keyboard.setColour (juce::MidiKeyboardComponent::shadowColourId, juce::Colour (0x00dddddd));
+    // Keys 60..84, clicked with the mouse; C keys labelled.
+    QoSettingsControls::setUpKeyboard (keyboard, 60, 84, true, juce::Colour (0xff101010));
     addAndMakeVisible (keyboard);
 
     addAndMakeVisible (legendLabel);

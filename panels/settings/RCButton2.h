@@ -1,11 +1,10 @@
 #pragma once
 
-#include "editor/QoKTR2_GuiBase.h"
-#include "editor/QoCLAF_RcButton.h"
+#include "panels/settings/RCButtonPair.h"
 
 // An "R" / "C" pair that randomises or clears one kind of step row in all
 // three sequencer blocks, as one undo step per press.
-class RCButton2 : public QoKTR2_GuiBase
+class RCButton2 : public RCButtonPair
 {
 public:
     // Row kinds: 0 pitch, 1 octave, 2 velocity, 3 gate, 4 probability,
@@ -16,18 +15,13 @@ public:
     static juce::Colour getKindColour (int rowKind);
     static juce::String getKindTooltip (int rowKind);
 
-    // What a press of button b (0 randomise, 1 clear) does; no editor among
-    // the parents: nothing.
-    void press (int b);
-
-    void paint (juce::Graphics&) override;
-    void resized() override;
-    void updateLayout() override;
-
-    juce::SharedResourcePointer<QoCLAF_RcButton> look;
     const int kind;
-    juce::TextButton buttons[2];
-    juce::Rectangle<int> buttonRects[2];
+
+protected:
+    // The kind's row of blocks 1, 2 and 3.
+    std::vector<std::pair<int, int>> getPressedRows() const override;
+    // Side by side.
+    void layOutButtons (int width, int height) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RCButton2)

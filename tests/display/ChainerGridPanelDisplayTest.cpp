@@ -2,32 +2,12 @@
 // through JUCE's real mouse path (mouse input handed to the window's peer),
 // and what the moving light over the playing step repaints.
 #include <gtest/gtest.h>
-#include "core/Qoktr2FreeAudioProcessor.h"
-#include "editor/Qoktr2FreeAudioProcessorEditor.h"
+#include "display/DesktopEditorFixture.h"
 #include "panels/chainer/QoKTR2_BcMainPanel.h"
 #include "support/RepaintRecorder.h"
 
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-    bool haveDisplay()
-    {
-        const char* d = std::getenv ("DISPLAY");
-        return d != nullptr && *d != 0;
-    }
-
-    void pump (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (2);
-    }
-
     template <typename Type>
     Type* findChild (juce::Component& root)
     {
@@ -41,20 +21,16 @@ namespace
         return nullptr;
     }
 
-    class ChainerGridDisplay : public ::testing::Test
+    class ChainerGridDisplay : public DesktopEditorFixture
     {
     protected:
         using Source = juce::MouseInputSource::InputSourceType;
 
         void SetUp() override
         {
-            if (! haveDisplay())
-                GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-
-            processor = std::make_unique<Qoktr2FreeAudioProcessor>();
-            processor->windowScale = 1.0f;
-            editor = dynamic_cast<Qoktr2FreeAudioProcessorEditor*> (processor->createEditorIfNeeded());
-            ASSERT_NE (editor, nullptr);
+            createEditor();
+            if (editor == nullptr)
+                return;
 
             // The chainer panel of the page; while the page lacks it, one where the page puts it.
             chainer = findChild<QoKTR2_BcMainPanel> (*editor);
@@ -67,10 +43,7 @@ namespace
                 chainer = ownPanel.get();
             }
 
-            editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-            editor->setVisible (true);
-            editor->toFront (true);
-            pump (200);
+            showEditor (200);
 
             auto* size = processor->valueTreeState->getParameter ("bc_seqsize");
             size->setValueNotifyingHost (1.0f);   // all 64 steps
@@ -80,11 +53,7 @@ namespace
         void TearDown() override
         {
             ownPanel.reset();
-            if (editor != nullptr)
-            {
-                processor->editorBeingDeleted (editor);
-                delete editor;
-            }
+            DesktopEditorFixture::TearDown();
         }
 
         QoGridPanelComp& grid()   { return chainer->gridPage->grid; }
@@ -124,8 +93,6 @@ namespace
             pump (400);   // past the double-click time
         }
 
-        std::unique_ptr<Qoktr2FreeAudioProcessor> processor;
-        Qoktr2FreeAudioProcessorEditor* editor = nullptr;
         QoKTR2_BcMainPanel* chainer = nullptr;
         std::unique_ptr<QoKTR2_BcMainPanel> ownPanel;
     };

@@ -1,30 +1,10 @@
 // The editor's desktop actions for real, on an X display: alerts and the
 // plug-in menu appear, and the menu's choice runs its command.
 #include <gtest/gtest.h>
-#include "core/Qoktr2FreeAudioProcessor.h"
-#include "editor/Qoktr2FreeAudioProcessorEditor.h"
-
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "display/DesktopEditorFixture.h"
 
 namespace
 {
-    bool haveDisplay()
-    {
-        const char* d = std::getenv ("DISPLAY");
-        return d != nullptr && *d != 0;
-    }
-
-    void pump (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (2);
-    }
-
     juce::AlertWindow* findAlert()
     {
         auto& desktop = juce::Desktop::getInstance();
@@ -34,22 +14,12 @@ namespace
         return nullptr;
     }
 
-    class EditorDesktop : public ::testing::Test
+    class EditorDesktop : public DesktopEditorFixture
     {
     protected:
         void SetUp() override
         {
-            if (! haveDisplay())
-                GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-
-            processor = std::make_unique<Qoktr2FreeAudioProcessor>();
-            processor->windowScale = 1.0f;
-            editor = dynamic_cast<Qoktr2FreeAudioProcessorEditor*> (processor->createEditorIfNeeded());
-            ASSERT_NE (editor, nullptr);
-            editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-            editor->setVisible (true);
-            editor->toFront (true);
-            pump (100);
+            openEditor (100);
         }
 
         void TearDown() override
@@ -59,15 +29,8 @@ namespace
                 alert->exitModalState (0);
             pump (50);
 
-            if (editor != nullptr)
-            {
-                processor->editorBeingDeleted (editor);
-                delete editor;
-            }
+            DesktopEditorFixture::TearDown();
         }
-
-        std::unique_ptr<Qoktr2FreeAudioProcessor> processor;
-        Qoktr2FreeAudioProcessorEditor* editor = nullptr;
     };
 }
 

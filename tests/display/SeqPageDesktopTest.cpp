@@ -5,30 +5,10 @@
 // balanced gestures.
 #include <gtest/gtest.h>
 #include <map>
-#include "core/Qoktr2FreeAudioProcessor.h"
-#include "editor/Qoktr2FreeAudioProcessorEditor.h"
-
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "display/DesktopEditorFixture.h"
 
 namespace
 {
-    bool haveDisplay()
-    {
-        const char* d = std::getenv ("DISPLAY");
-        return d != nullptr && *d != 0;
-    }
-
-    void pump (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (2);
-    }
-
     // Gesture begins and ends the host receives, by parameter index.
     struct GestureRecorder : juce::AudioProcessorListener
     {
@@ -39,33 +19,22 @@ namespace
         std::map<int, int> begins, ends;
     };
 
-    class SeqPageDesktop : public ::testing::Test
+    class SeqPageDesktop : public DesktopEditorFixture
     {
     protected:
         void SetUp() override
         {
-            if (! haveDisplay())
-                GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-
-            processor = std::make_unique<Qoktr2FreeAudioProcessor>();
-            processor->windowScale = 1.0f;
-            editor = dynamic_cast<Qoktr2FreeAudioProcessorEditor*> (processor->createEditorIfNeeded());
-            ASSERT_NE (editor, nullptr);
-            editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-            editor->setVisible (true);
-            editor->toFront (true);
-            pump (200);
-            processor->addListener (&gestures);
+            openEditor (200);
+            if (editor != nullptr)
+                processor->addListener (&gestures);
         }
 
         void TearDown() override
         {
             if (editor != nullptr)
-            {
                 processor->removeListener (&gestures);
-                processor->editorBeingDeleted (editor);
-                delete editor;
-            }
+
+            DesktopEditorFixture::TearDown();
         }
 
         QoKTR2_SeqBlockUnitPanel& unit (int block)   { return *editor->mainPanel->seqPanel.blockView.unitPanels[block]; }
@@ -109,8 +78,6 @@ namespace
             EXPECT_EQ (gestures.begins[index], gestures.ends[index]) << id;
         }
 
-        std::unique_ptr<Qoktr2FreeAudioProcessor> processor;
-        Qoktr2FreeAudioProcessorEditor* editor = nullptr;
         GestureRecorder gestures;
         juce::int64 time = juce::Time::currentTimeMillis();
     };

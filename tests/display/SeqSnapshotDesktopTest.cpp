@@ -2,30 +2,10 @@
 // press opens the pattern-copy menu, and its drag and release never select
 // the snapshot; a left click does.
 #include <gtest/gtest.h>
-#include "core/Qoktr2FreeAudioProcessor.h"
-#include "editor/Qoktr2FreeAudioProcessorEditor.h"
-
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "display/DesktopEditorFixture.h"
 
 namespace
 {
-    bool haveDisplay()
-    {
-        const char* d = std::getenv ("DISPLAY");
-        return d != nullptr && *d != 0;
-    }
-
-    void pump (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (2);
-    }
-
     // Counts the menus the editor asks for and shows none.
     struct MenuRecorder : QoPlatformActions
     {
@@ -44,21 +24,16 @@ namespace
     };
 }
 
-TEST (SeqSnapshotDesktop, RightDragOnASnapshotButtonOnlyOpensTheMenu)
-{
-    if (! haveDisplay())
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+using SeqSnapshotDesktop = DesktopEditorFixture;
 
-    Qoktr2FreeAudioProcessor processor;
-    processor.windowScale = 1.0f;
-    auto* editor = dynamic_cast<Qoktr2FreeAudioProcessorEditor*> (processor.createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
+TEST_F (SeqSnapshotDesktop, RightDragOnASnapshotButtonOnlyOpensTheMenu)
+{
+    createEditor();
+    if (editor == nullptr)
+        return;
     int menus = 0;
     editor->setPlatformActions (std::make_unique<MenuRecorder> (menus));
-    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    editor->setVisible (true);
-    editor->toFront (true);
-    pump (100);
+    showEditor (100);
 
     auto& selector = editor->mainPanel->seqPanel.blockView.unitPanels[2]->controlStrip.snapshotSelector;
     auto& button = *selector.buttons[3];
@@ -88,15 +63,12 @@ TEST (SeqSnapshotDesktop, RightDragOnASnapshotButtonOnlyOpensTheMenu)
     EXPECT_EQ (menus, 1);
     EXPECT_EQ (selector.selectedIndex, 0);
     EXPECT_FALSE (button.getToggleState());
-    EXPECT_FLOAT_EQ (processor.getParameterValue (processor.parameterIds.indexOf ("blk3_snap")), 0.0f);
+    EXPECT_FLOAT_EQ (processor->getParameterValue (processor->parameterIds.indexOf ("blk3_snap")), 0.0f);
 
     send (at, left);
     send (at, none);
     pump (50);
     EXPECT_EQ (menus, 1);
     EXPECT_EQ (selector.selectedIndex, 3);
-    EXPECT_FLOAT_EQ (processor.getParameterValue (processor.parameterIds.indexOf ("blk3_snap")), 3.0f);
-
-    processor.editorBeingDeleted (editor);
-    delete editor;
+    EXPECT_FLOAT_EQ (processor->getParameterValue (processor->parameterIds.indexOf ("blk3_snap")), 3.0f);
 }
