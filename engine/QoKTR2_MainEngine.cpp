@@ -45,7 +45,9 @@ QoKTR2_MainEngine::QoKTR2_MainEngine (ChainerData* chainerData, BlockData* first
 
     activeNotes.reserve (maxNotes);
     newNotes.reserve (maxNotes);
-    endingNotes.reserve (maxNotes);
+    // A block's notes may end and start again several times within it.
+    endingNotes.reserve (4 * maxNotes);
+    startingNotes.reserve (4 * maxNotes);
 }
 
 QoKTR2_MainEngine::~QoKTR2_MainEngine() = default;
@@ -289,7 +291,7 @@ void QoKTR2_MainEngine::processBlockMidi (juce::MidiBuffer& midiIn, juce::MidiBu
     if (releaseTies)
         releaseTiedNotes (midiOut, n);
 
-    flushEndingNotes (midiOut);
+    writeNoteOffsThenOns (midiOut);
 }
 
 void QoKTR2_MainEngine::runBlock (int block, const BlockEngine::Segment& segment, bool, int globalOctave,
@@ -310,14 +312,19 @@ void QoKTR2_MainEngine::runBlock (int block, const BlockEngine::Segment& segment
     {
         if (extendTiedNote (note))
             continue;
-        if (activeNotes.size() >= activeNotes.capacity())
+
+        // MIDI reads a note-on of velocity 0 as a note-off: a step whose
+        // velocity byte rounds to 0 sends nothing at all.
+        const int velocity = velocityByte (note.velocity);
+        if (velocity == 0)
+            continue;
+        if (activeNotes.size() >= activeNotes.capacity() || startingNotes.size() >= startingNotes.capacity())
             continue;
 
-        const int velocity = juce::jlimit (0, 127, (int) std::nearbyint (note.velocity * 127.0f));
         const int sample = juce::jlimit (0, n - 1, note.sampleOffset);
         note.channel = channel;
         endSoundingNote (out, channel, note.note, sample);
-        addNoteOn (out, channel, note.note, velocity, sample);
+        startingNotes.push_back ({ note.note, channel, sample, velocity });
         activeNotes.push_back (note);
     }
 
@@ -330,7 +337,7 @@ void QoKTR2_MainEngine::advanceActiveNotes (juce::MidiBuffer& out, int n)
     // block, where it ends at sample 0: the note-off lands on the same
     // absolute sample whatever the buffer size. The note-offs of this block
     // wait in endingNotes until its note-ons are known, so that a new note of
-    // the same pitch can end its predecessor first.
+    // the same pitch can move its predecessor's end to its own start.
     for (auto& note : activeNotes)
     {
         if (note.tie)
@@ -355,39 +362,63 @@ void QoKTR2_MainEngine::advanceActiveNotes (juce::MidiBuffer& out, int n)
 void QoKTR2_MainEngine::endSoundingNote (juce::MidiBuffer& out, int channel, int note, int sample)
 {
     // A receiving synth cannot tell two notes of one pitch apart: a note that
-    // still sounds at a new note-on of its pitch ends at that sample, before it.
-    for (auto it = endingNotes.begin(); it != endingNotes.end();)
-    {
-        if (it->note == note && it->channel == channel && it->sample >= sample)
-        {
-            addNoteOff (out, channel, note, sample);
-            it = endingNotes.erase (it);
-        }
-        else
-        {
-            ++it;
-        }
-    }
+    // still sounds at a new note-on of its pitch ends at that sample.
+    for (auto& e : endingNotes)
+        if (e.note == note && e.channel == channel && e.sample > sample)
+            e.sample = sample;
 
     for (auto it = activeNotes.begin(); it != activeNotes.end();)
     {
-        if (it->note == note && it->channel == channel)
-        {
-            addNoteOff (out, channel, note, sample);
-            it = activeNotes.erase (it);
-        }
-        else
+        if (it->note != note || it->channel != channel)
         {
             ++it;
+            continue;
         }
+
+        // A note that would end in the sample it starts in is no note: its
+        // note-on is dropped instead of being followed by its own note-off.
+        bool dropped = false;
+        for (auto on = startingNotes.rbegin(); on != startingNotes.rend(); ++on)
+        {
+            if (on->note == note && on->channel == channel)
+            {
+                if (on->sample >= sample)
+                {
+                    startingNotes.erase (std::next (on).base());
+                    dropped = true;
+                }
+                break;
+            }
+        }
+
+        if (! dropped)
+        {
+            if (endingNotes.size() < endingNotes.capacity())
+                endingNotes.push_back ({ note, channel, sample });
+            else
+                addNoteOff (out, channel, note, sample); // still before every note-on of this block
+        }
+        it = activeNotes.erase (it);
     }
 }
 
-void QoKTR2_MainEngine::flushEndingNotes (juce::MidiBuffer& out)
+void QoKTR2_MainEngine::writeNoteOffsThenOns (juce::MidiBuffer& out)
 {
+    // MidiBuffer keeps events of one sample in the order they were added: all
+    // note-offs go in first, so in every sample they come before the note-ons.
     for (const auto& e : endingNotes)
         addNoteOff (out, e.channel, e.note, e.sample);
     endingNotes.clear();
+
+    for (const auto& s : startingNotes)
+        addNoteOn (out, s.channel, s.note, s.velocity, s.sample);
+    startingNotes.clear();
+}
+
+int QoKTR2_MainEngine::velocityByte (float velocity) noexcept
+{
+    // The rounding JUCE's float note-on uses.
+    return (int) juce::MidiMessage::floatValueToMidiByte (juce::jlimit (0.0f, 1.0f, velocity));
 }
 
 double QoKTR2_MainEngine::lastSampleFraction (const ChainerClockInput& clock, int segmentEnd) noexcept

@@ -83,7 +83,8 @@ private:
 
     void advanceActiveNotes (juce::MidiBuffer& out, int numSamples);
     void endSoundingNote (juce::MidiBuffer& out, int channel, int note, int sample);
-    void flushEndingNotes (juce::MidiBuffer& out);
+    void writeNoteOffsThenOns (juce::MidiBuffer& out);
+    static int velocityByte (float velocity) noexcept;
     static double lastSampleFraction (const ChainerClockInput& clock, int segmentEnd) noexcept;
     bool extendTiedNote (const NoteEvent& newNote);
     void releaseTiedNotes (juce::MidiBuffer& out, int numSamples);
@@ -106,6 +107,16 @@ private:
         int sample = 0;
     };
     std::vector<EndingNote> endingNotes;
+
+    // A note-on of the current audio block, written after all its note-offs.
+    struct StartingNote
+    {
+        int note = 0;
+        int channel = 1;
+        int sample = 0;
+        int velocity = 0;
+    };
+    std::vector<StartingNote> startingNotes;
 
 public:
     ChainerEngine chainer;

@@ -265,6 +265,28 @@ juce::String runChild (const juce::StringArray& command, int timeoutMs, bool& fi
     return output;
 }
 
+// Where the logs of Ardour's runs are kept when a run fails (the test's HOME
+// is removed when the test program ends).
+juce::File keptLogFolder()
+{
+    return juce::File (QO_ARDOUR_LOG_DIR);
+}
+
+// What one ardour7-lua run gave: the stage it reached (scan, instantiate,
+// roll, capture), and on failure what went wrong there.
+struct ArdourRun
+{
+    juce::String stage = "start";
+    juce::String error;
+    // Ardour itself did not get going (no engine, no session, no roll): such
+    // a run may be tried again. A run that played is never repeated.
+    bool startUpFailed = false;
+    juce::File log;
+    std::vector<RawEvent> events;
+    juce::StringArray params;
+    long long reached = 0;   // the session sample the roll reached
+};
+
 // A home folder for Ardour with the built plug-in copied into it, scanned, and
 // the logger script in Ardour's script folder.
 struct ArdourHome
@@ -315,15 +337,21 @@ struct ArdourHome
         auto command = environment();
         command.addArray ({ "LD_LIBRARY_PATH=/usr/lib/ardour7", scanner, "-q", copied.getFullPathName() });
         bool finished = false;
-        const auto output = runChild (command, 60000, finished);
+        const auto output = runChild (command, 180000, finished);
         if (! finished)
-            problem = "the scanner did not finish: " + output;
+        {
+            const auto log = keptLogFolder().getChildFile (format + "-scan.log");
+            log.getParentDirectory().createDirectory();
+            log.replaceWithText (command.joinIntoString (" ") + "\n\n" + output);
+            problem = "stage scan failed: the scanner did not finish in 180 s; log kept in "
+                      + log.getFullPathName() + "; its output ends with:\n" + output.getLastCharacters (2000);
+        }
     }
 
-    // Plays the pattern in a new session; fills events or returns what went wrong.
-    juce::String play (const Setting& s, long long samples, const juce::String& name, std::vector<RawEvent>& events,
-                       juce::StringArray& paramLines) const
+    // Plays the pattern in a new session.
+    ArdourRun play (const Setting& s, long long samples, const juce::String& name) const
     {
+        ArdourRun run;
         juce::StringArray params;
         for (auto& v : patternByIndex())
             params.add (juce::String (v.index) + "=" + juce::String (v.normalised, 6));
@@ -336,33 +364,77 @@ struct ArdourHome
                             juce::String ((int) s.sampleRate), juce::String (s.bpm), juce::String (s.bufferSize),
                             juce::String (samples), resultFile.getFullPathName(), params.joinIntoString (",") });
         bool finished = false;
-        const auto output = runChild (command, 120000, finished);
+        // The script's own waits end well before this deadline.
+        const auto output = runChild (command, 300000, finished);
+        const auto result = resultFile.loadFileAsString();
 
-        juce::StringArray lines;
-        lines.addLines (resultFile.loadFileAsString());
         bool done = false;
-        for (auto& line : lines)
+        for (auto& line : juce::StringArray::fromLines (result))
         {
             auto t = juce::StringArray::fromTokens (line, " ", "");
-            if (t[0] == "EVENT" && t.size() == 5)
-                events.push_back ({ t[1].getLargeIntValue(), t[2].getIntValue(), t[3].getIntValue(), t[4].getIntValue() });
+            if (t[0] == "STAGE")
+                run.stage = t[1];
+            else if (t[0] == "EVENT" && t.size() == 5)
+                run.events.push_back ({ t[1].getLargeIntValue(), t[2].getIntValue(), t[3].getIntValue(), t[4].getIntValue() });
             else if (t[0] == "PARAM")
-                paramLines.add (line);
+                run.params.add (line);
             else if (t[0] == "DONE")
             {
                 done = true;
+                run.reached = t[4].getLargeIntValue();
                 if (t[1].getIntValue() != (int) s.sampleRate || t[2].getIntValue() != s.bufferSize)
-                    return "Ardour ran at " + t[1] + " Hz with blocks of " + t[2] + " samples";
+                    run.error = "Ardour ran at " + t[1] + " Hz with blocks of " + t[2] + " samples";
+                else if (run.reached < samples)
+                    run.error = "the roll reached sample " + t[4] + " of " + juce::String (samples);
             }
             else if (t[0] == "ERROR")
-                return line;
+            {
+                run.stage = t[1];
+                run.error = t.joinIntoString (" ", 2);
+                // Ardour did not get going, or never began to roll: the
+                // plug-in played nothing yet.
+                run.startUpFailed = run.stage == "start" || run.error.startsWith ("the roll did not start")
+                                    || run.error.startsWith ("the engine ran");
+            }
         }
-        if (! done)
-            return juce::String (finished ? "ardour7-lua ended without a result" : "ardour7-lua did not finish in time")
-                   + "; its output ends with:\n" + output.getLastCharacters (3000);
-        return {};
+        if (run.error.isEmpty() && ! done)
+        {
+            run.error = finished ? "ardour7-lua ended without a result" : "ardour7-lua did not finish in 300 s";
+            // A crash or hang before the plug-in was in the session is
+            // Ardour's start-up; later, it may be the plug-in's doing.
+            run.startUpFailed = run.stage == "start";
+        }
+
+        // Every run's log is written; the test removes them when it passes.
+        {
+            run.log = keptLogFolder().getChildFile (format + "-" + name + ".log");
+            run.log.getParentDirectory().createDirectory();
+            run.log.replaceWithText (command.joinIntoString (" ") + "\n\n--- ardour7-lua output"
+                                     + (finished ? juce::String() : juce::String (" (killed)")) + " ---\n" + output
+                                     + "\n--- result file ---\n" + result);
+        }
+        return run;
+    }
+
+    // Plays the pattern; a run in which Ardour did not start up is tried again.
+    ArdourRun playWithRetries (const Setting& s, long long samples, const juce::String& name) const
+    {
+        ArdourRun run;
+        for (int attempt = 1; attempt <= 3; ++attempt)
+        {
+            run = play (s, samples, name + "-try" + juce::String (attempt));
+            if (! run.startUpFailed)
+                break;
+        }
+        return run;
     }
 };
+
+juce::String describeFailure (const ArdourRun& run)
+{
+    return "stage " + run.stage + " failed: " + run.error + "; Ardour's log is kept in " + run.log.getFullPathName()
+           + "; it ends with:\n" + run.log.loadFileAsString().getLastCharacters (3000);
+}
 
 //==============================================================================
 class ArdourSession : public ::testing::TestWithParam<const char*> {};
@@ -377,24 +449,20 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
     const auto pluginFile = format == "VST3" ? qohost::builtVst3Bundle() : qohost::builtVst2File();
 
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("ardour-" + format);
+    for (auto& old : keptLogFolder().findChildFiles (juce::File::findFiles, false, format + "-*.log"))
+        old.deleteFile();
     ArdourHome ardour (home, format);
     ASSERT_TRUE (ardour.problem.isEmpty()) << ardour.problem;
 
     // Both sessions play at once, each in its own ardour7-lua, while the
     // reference renders here.
-    struct Outcome
-    {
-        std::vector<RawEvent> events;
-        juce::StringArray params;
-        juce::String error;
-    };
-    std::vector<Outcome> outcomes (std::size (settings));
+    std::vector<ArdourRun> outcomes (std::size (settings));
     std::vector<std::thread> players;
     for (size_t i = 0; i < std::size (settings); ++i)
         players.emplace_back ([&, i] {
             const auto& s = settings[i];
-            outcomes[i].error = ardour.play (s, (long long) std::llround (rollSeconds * s.sampleRate), "run" + juce::String ((int) i),
-                                             outcomes[i].events, outcomes[i].params);
+            outcomes[i] = ardour.playWithRetries (s, (long long) std::llround (rollSeconds * s.sampleRate),
+                                                  "run" + juce::String ((int) i));
         });
 
     std::vector<std::vector<RawEvent>> references;
@@ -415,7 +483,9 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
         SCOPED_TRACE (format + " at " + juce::String (s.sampleRate) + " Hz, " + juce::String (s.bpm) + " bpm, buffer "
                       + juce::String (s.bufferSize)
                       + (positionsAreExact (s) ? " (exact positions: a difference here is a fault of the test's setup)" : ""));
-        ASSERT_TRUE (outcomes[i].error.isEmpty()) << outcomes[i].error;
+        ASSERT_TRUE (outcomes[i].error.isEmpty()) << describeFailure (outcomes[i]);
+        SCOPED_TRACE ("comparing what Ardour captured (stage capture); Ardour's log is kept in "
+                      + outcomes[i].log.getFullPathName());
 
         // Ardour addressed the parameters meant and the plug-in took the values.
         ASSERT_EQ (outcomes[i].params.size(), (int) expectedParams.size());
@@ -482,6 +552,10 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
         EXPECT_EQ (played.size(), expected.size()) << "notes before sample " << cutoff;
         EXPECT_EQ (differences, 0) << "tolerance " << tolerance << " samples; first difference at " << firstDifference;
     }
+
+    if (! HasFailure())
+        for (auto& run : outcomes)
+            run.log.deleteFile();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ArdourSession, ::testing::Values ("VST3", "VST"),

@@ -8,12 +8,15 @@
 --   RATE, BPM, BUFFER, SAMPLES: sample rate, tempo, buffer size, length of the roll from 0
 --   OUT      result file
 --   PARAMS   comma-separated INDEX=NORMALISED pairs
--- Result lines:
+-- Result lines, in this order:
+--   STAGE <name>                                 (start, scan, instantiate, roll, capture: each stage as it begins)
 --   PARAM <index> <normalised value read back> <label>
 --   EVENT <sample> <status> <data1> <data2>     (every MIDI event of the plug-in)
---   DONE <session sample rate> <session block size> <events>
--- or "ERROR <text>".
+--   DONE <session sample rate> <session block size> <events> <sample the roll reached>
+-- or, where a stage fails, "ERROR <stage> <text>".
 --
+-- Every wait is for a condition with a generous deadline: a busy machine
+-- makes Ardour's threads late, never the result different.
 -- Arguments come through arg[] because os.getenv is not available here.
 
 local format, pluginName, sessionDir = arg[1], arg[2], arg[3]
@@ -21,17 +24,34 @@ local rate, bpm, bufferSize, samples = tonumber (arg[4]), tonumber (arg[5]), ton
 local outPath, paramSpec = arg[8], arg[9] or ""
 
 local out = assert (io.open (outPath, "w"))
+local stage = "start"
 
-local function finish (line)
-	out:write (line .. "\n")
-	out:close ()
+local function line (text)
+	out:write (text .. "\n")
+	out:flush ()
+end
+
+local function enter (name)
+	stage = name
+	line ("STAGE " .. name)
 end
 
 local function fail (text)
-	finish ("ERROR " .. text)
+	line ("ERROR " .. stage .. " " .. text)
+	out:close ()
 	error (text)
 end
 
+-- Polls every 20 ms until the condition holds or the seconds have passed.
+local function waitFor (condition, seconds)
+	for _ = 1, seconds * 50 do
+		if condition () then return true end
+		ARDOUR.LuaAPI.usleep (20000)
+	end
+	return condition ()
+end
+
+enter ("start")
 local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
 if backend == nil then fail ("no Dummy backend") end
 backend:set_driver ("50x Speed")
@@ -42,6 +62,7 @@ if s == nil then fail ("cannot create the session") end
 if s:nominal_sample_rate () ~= rate then fail ("session runs at " .. s:nominal_sample_rate ()) end
 
 -- The plug-in list is there once a session exists.
+enter ("scan")
 local pluginType = format == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LXVST
 local info = nil
 for p in ARDOUR.LuaAPI.list_plugins ():iter () do
@@ -49,6 +70,7 @@ for p in ARDOUR.LuaAPI.list_plugins ():iter () do
 end
 if info == nil then fail ("plug-in not found: " .. pluginName .. " (" .. format .. ")") end
 
+enter ("instantiate")
 local map = Temporal.TempoMap.fetch_writable ()
 map:set_tempo (Temporal.Tempo (bpm, bpm, 4), Temporal.timepos_t (0))
 Temporal.TempoMap.update (map)
@@ -77,27 +99,40 @@ for pair in string.gmatch (paramSpec, "[^,]+") do
 	if not ARDOUR.LuaAPI.set_processor_param (plugin, index, value) then fail ("cannot set parameter " .. index) end
 end
 
--- Let the engine run a little so that the plug-in takes the values before the roll.
-ARDOUR.LuaAPI.usleep (200000)
+-- The engine runs a few cycles through the plug-in, so that it takes the
+-- values before the roll.
+local cycles = shm:atomic_get_int (1)
+if not waitFor (function () return shm:atomic_get_int (1) >= cycles + 8 end, 60) then
+	fail ("the engine ran " .. (shm:atomic_get_int (1) - cycles) .. " cycles through the plug-in in 60 s")
+end
 for pair in string.gmatch (paramSpec, "[^,]+") do
 	local index = tonumber (string.match (pair, "^(%d+)="))
-	out:write (string.format ("PARAM %d %.6f %s\n", index, (ARDOUR.LuaAPI.get_processor_param (plugin, index, true)),
-	                          pluginObject:parameter_label (index)))
+	line (string.format ("PARAM %d %.6f %s", index, (ARDOUR.LuaAPI.get_processor_param (plugin, index, true)),
+	                     pluginObject:parameter_label (index)))
 end
 
+-- The roll starts once Ardour's own threads have located to 0, which takes
+-- long on a busy machine: it has ended when the transport, having reached
+-- the end, stands again.
+enter ("roll")
 shm:atomic_set_int (0, 0)
+shm:atomic_set_int (2, 0)
 s:request_bounded_roll (0, samples)
-local waited = 0
-repeat
-	ARDOUR.LuaAPI.usleep (20000)
-	waited = waited + 1
-until (waited > 5 and s:transport_stopped ()) or waited > 3000
-if not s:transport_stopped () then fail ("the roll did not end") end
+local function reached () return shm:atomic_get_int (2) end
+if not waitFor (function () return reached () > 0 end, 60) then
+	fail ("the roll did not start in 60 s")
+end
+if not waitFor (function () return reached () >= samples and s:transport_stopped () end, 120) then
+	fail ("the roll reached sample " .. reached () .. " of " .. samples .. " in 120 s"
+	      .. (s:transport_stopped () and " and stopped" or ""))
+end
 
+enter ("capture")
 local count = shm:atomic_get_int (0)
-local log = shm:to_int (1):array ()
+local log = shm:to_int (3):array ()
 for i = 0, count - 1 do
 	local base = i * 4
 	out:write (string.format ("EVENT %d %d %d %d\n", log[base + 1], log[base + 2], log[base + 3], log[base + 4]))
 end
-finish (string.format ("DONE %d %d %d", s:sample_rate (), s:get_block_size (), count))
+line (string.format ("DONE %d %d %d %d", s:sample_rate (), s:get_block_size (), count, reached ()))
+out:close ()

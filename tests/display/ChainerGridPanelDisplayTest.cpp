@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "display/DesktopEditorFixture.h"
 #include "panels/chainer/QoKTR2_BcMainPanel.h"
+#include "support/MessagePump.h"
 #include "support/RepaintRecorder.h"
 
 namespace
@@ -118,13 +119,17 @@ TEST_F (ChainerGridDisplay, MovingTheLightRepaintsOnlyTheTwoStepNumbers)
 {
     ASSERT_NE (editor->getPeer(), nullptr);
     auto& page = *chainer->gridPage;
-    // Past the light's binding and the editor's first scale-name update.
-    pump (QoKTR2_BcGridSeqPanel::bindDelayMs + 400);
+    // Past the light's binding and the editor's first scale-name update (its
+    // timer ticks every 500 ms), however late the timers come.
+    ASSERT_TRUE (MessagePump::runTimersStartedWithin (juce::jmax (QoKTR2_BcGridSeqPanel::bindDelayMs, 500)));
 
+    // The value's listener, the update and the animator's frames, until the
+    // light stands over the step (or the deadline passes).
     auto lightTo = [&] (int step)
     {
         processor->chainerStepValue = step;
-        pump (80);   // the value's listener, the update and the animator's frames
+        const auto target = page.stepNumberRects[juce::jlimit (0, 63, step)];
+        MessagePump::runUntil ([&] { return page.led.getBounds() == target && ! page.ledAnimator.isAnimating(); });
     };
     lightTo (5);
 

@@ -8,6 +8,7 @@
 // QO_NOTE_LIST_REFERENCE_REQUIRED fail when a reference list is missing.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <map>
 #include "host/HostedPlugin.h"
 #include "core/ParameterDefinitionTable.h"
 
@@ -69,6 +70,7 @@ struct Pattern
     const char* name;
     Settings settings;
     double seconds;
+    double sampleRate = 44100.0;
 };
 
 std::vector<Pattern> patterns()
@@ -99,6 +101,25 @@ bool applySettings (juce::AudioPluginInstance& instance, const Settings& setting
     return true;
 }
 
+// Every step of the three blocks at full gate: each note ends in the sample
+// where the next begins, inside a block and where the chainer hands one block
+// over to the next (to another pitch, and from block 2 to 3 to the same one).
+// Step 3 of block 3 is too quiet to send a note.
+Settings legatoPattern()
+{
+    Settings s;
+    const int pitches[3][4] = { { 0, 2, 4, 5 }, { 7, 9, 11, 2 }, { 2, 4, 0, 9 } };
+    for (int b = 1; b <= 3; ++b)
+        for (int step = 1; step <= 4; ++step)
+        {
+            const juce::String prefix = "blk" + juce::String (b) + "_";
+            s.push_back ({ prefix + "gate_stp" + juce::String (step), 1.0f });
+            s.push_back ({ prefix + "pitch_stp" + juce::String (step), (float) pitches[b - 1][step - 1] });
+        }
+    s.push_back ({ "blk3_vel_stp3", 0.002f });
+    return s;
+}
+
 // One line per note event: absolute sample, on/off, channel, note, velocity.
 juce::String renderNotes (const Pattern& pattern, int blockSize)
 {
@@ -110,6 +131,7 @@ juce::String renderNotes (const Pattern& pattern, int blockSize)
     }
 
     ExactTransport transport;
+    transport.sampleRate = pattern.sampleRate;
     instance->setPlayHead (&transport);
     instance->setPlayConfigDetails (0, 2, transport.sampleRate, blockSize);
     instance->prepareToPlay (transport.sampleRate, blockSize);
@@ -225,5 +247,77 @@ TEST (HostedNotes, DISABLED_SameNotesForEveryHostBufferSize)
         for (int blockSize : { 100, 1024 })
             EXPECT_EQ (firstDifference (lines, renderNotes (pattern, blockSize)), juce::String())
                 << pattern.name << " at " << blockSize << " samples a block";
+    }
+}
+
+TEST (HostedNotes, NoteOffsComeBeforeNoteOnsInEverySample)
+{
+    // 44.1 kHz: notes meet inside block 1 (5512); 48 kHz: every step is 6000
+    // samples, so notes meet at every step and hand-over, and with buffers of
+    // 500 and 1000 also on buffer boundaries.
+    struct Case
+    {
+        double sampleRate;
+        std::vector<int> blockSizes;
+    };
+    const Case cases[] = { { 44100.0, { 64, 512 } }, { 48000.0, { 64, 441, 500, 512, 1000, 2048 } } };
+
+    for (const auto& c : cases)
+    {
+        const Pattern pattern { "legato", legatoPattern(), 7.0, c.sampleRate };
+        juce::String reference;
+        for (int blockSize : c.blockSizes)
+        {
+            SCOPED_TRACE (juce::String (c.sampleRate) + " Hz, buffer " + juce::String (blockSize));
+            const auto lines = renderNotes (pattern, blockSize);
+            ASSERT_TRUE (lines.isNotEmpty());
+
+            // Per sample: no note-off after a note-on, no note-on of a pitch
+            // that sounds, no note-off of a pitch that does not, no velocity 0.
+            std::map<int, int> sounding;
+            juce::String previousSample, problem;
+            bool onSeen = false;
+            int meetings = 0;
+            for (const auto& line : juce::StringArray::fromLines (lines.trimEnd()))
+            {
+                const auto t = juce::StringArray::fromTokens (line, " ", "");
+                const bool on = t[1] == "on";
+                const int note = t[3].getIntValue();
+                if (t[0] != previousSample)
+                    onSeen = false;
+                else if (! on && onSeen && problem.isEmpty())
+                    problem = "note-off after a note-on: " + line;
+                else if (on && ! onSeen)
+                    ++meetings;
+                previousSample = t[0];
+                onSeen = onSeen || on;
+
+                auto& count = sounding[note];
+                if (problem.isEmpty() && on && count > 0)
+                    problem = "note-on of a sounding pitch: " + line;
+                if (problem.isEmpty() && ! on && count == 0)
+                    problem = "note-off of a silent pitch: " + line;
+                if (problem.isEmpty() && on && t[4].getIntValue() == 0)
+                    problem = "note-on of velocity 0: " + line;
+                count += on ? 1 : -1;
+            }
+            EXPECT_EQ (problem, juce::String());
+            if (c.sampleRate == 48000.0)
+            {
+                EXPECT_GE (meetings, 20) << "notes that end where the next begins";
+                EXPECT_TRUE (lines.contains ("24000 off 1 65 0\n24000 on 1 67 ")) << "block 1 to block 2";
+                EXPECT_TRUE (lines.contains ("48000 off 1 62 0\n48000 on 1 62 ")) << "block 2 to block 3";
+            }
+            else
+            {
+                EXPECT_TRUE (lines.contains ("5512 off 1 60 0\n5512 on 1 62 ")) << lines.substring (0, 200);
+            }
+
+            // The same notes whatever the buffer size.
+            if (reference.isEmpty())
+                reference = lines;
+            else
+                EXPECT_EQ (firstDifference (reference, lines), juce::String());
+        }
     }
 }

@@ -186,11 +186,23 @@ TEST (StateHost, GarbageFromTheHostChangesNothing)
     p->setValueNotifyingHost (0.5f);
     render (*instance);
 
+    // The change marks the preset name as modified a moment later, on the
+    // plug-in's timer: the state compared is the one after that.
     juce::MemoryBlock before;
-    instance->getStateInformation (before);
     WrappedState wrapped;
-    ASSERT_TRUE (unwrap (before, wrapped));
-    const auto original = wrapped.pluginXml();
+    std::unique_ptr<juce::XmlElement> original;
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    for (;;)
+    {
+        instance->getStateInformation (before);
+        ASSERT_TRUE (unwrap (before, wrapped));
+        original = wrapped.pluginXml();
+        ASSERT_NE (original, nullptr);
+        if (original->getStringAttribute ("presetName").endsWithChar ('*') || juce::Time::getMillisecondCounter() > deadline)
+            break;
+        qohost::pumpMessages (10);
+    }
+    ASSERT_TRUE (original->getStringAttribute ("presetName").endsWithChar ('*'));
 
     juce::XmlElement foreign ("SOMETHINGELSE");
     foreign.setAttribute ("blk1_pitch_stp1", 3.0);

@@ -15,16 +15,34 @@ namespace
         int viewX()                     { return panel->viewport.getViewPositionX(); }
         int scrollRange()               { return page().getWidth() - panel->viewport.getViewWidth(); }
 
-        // Past the delayed restore of the scroll position, with room for a
-        // late timer on a busy machine.
-        static void waitForRestore()   { MessagePump::runFor (QoKTR2_BcMainPanel::scrollRestoreDelayMs + 250); }
+        // Past the delayed restore of the scroll position, however late the
+        // timer comes on a busy machine.
+        static void waitForRestore()
+        {
+            ASSERT_TRUE (MessagePump::runTimersStartedWithin (QoKTR2_BcMainPanel::scrollRestoreDelayMs));
+        }
 
-        // The light after the processor publishes a playing step.
-        Rect ledAfter (int step)
+        // Past the delayed binding of the light to the playing step.
+        void waitForBinding()
+        {
+            ASSERT_TRUE (MessagePump::runTimersStartedWithin (QoKTR2_BcGridSeqPanel::bindDelayMs));
+            ASSERT_TRUE (isBound());
+        }
+
+        bool isBound()   { return page().playingStep.refersToSameSourceAs (h.processor->chainerStepValue); }
+
+        // The light after the processor publishes a playing step: its value's
+        // listener, the update and the animator's frames run until the light
+        // stands, fully lit, where it is expected (or the deadline passes).
+        Rect ledAfter (int step, Rect expected)
         {
             h.processor->chainerStepValue = step;
-            MessagePump::runFor (60);   // the value's listener, the update and one animator frame
-            return page().led.getBounds();
+            auto& led = page().led;
+            MessagePump::runUntil ([&] {
+                return led.getBounds() == expected && led.isVisible() && led.getAlpha() == 1.0f
+                       && ! page().ledAnimator.isAnimating();
+            });
+            return led.getBounds();
         }
     };
 }
@@ -340,8 +358,7 @@ TEST_F (ChainerPanel, ScrollPositionIsSavedOnCloseOnlyAfter3Seconds)
     openPanel();
     waitForRestore();
     panel->viewport.setViewPosition (247, 0);   // a third of the range
-    MessagePump::runFor (QoKTR2_BcMainPanel::saveReadyDelayMs + 250);
-    ASSERT_TRUE (panel->scrollSaveReady);
+    ASSERT_TRUE (MessagePump::runUntil ([this] { return panel->scrollSaveReady; }));
     panel.reset();
     EXPECT_NEAR ((double) uiState().getProperty ("bcscrollpos"), 1.0 / 3.0, 1.0e-6);
 
@@ -388,12 +405,14 @@ TEST_F (ChainerPanel, LightCoversThePlayingStepOnceBound)
 {
     openPanel();
 
-    // Not bound yet: a playing step leaves the light without size.
+    // Not bound yet: a playing step leaves the light without size (unless
+    // the machine stalled past the binding's delay already).
     h.processor->chainerStepValue = 4;
-    MessagePump::runFor (100);
-    EXPECT_TRUE (page().led.getBounds().isEmpty());
+    MessagePump::drain();
+    if (! isBound())
+        EXPECT_TRUE (page().led.getBounds().isEmpty());
 
-    MessagePump::runFor (QoKTR2_BcGridSeqPanel::bindDelayMs);
+    waitForBinding();
     const auto& numbers = page().stepNumberRects;
     const auto first = numbers.getReference (0);
 
@@ -404,7 +423,7 @@ TEST_F (ChainerPanel, LightCoversThePlayingStepOnceBound)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (ledAfter (c.step), c.expected) << c.step;
+        EXPECT_EQ (ledAfter (c.step, c.expected), c.expected) << c.step;
         EXPECT_TRUE (page().led.isVisible());
         EXPECT_EQ (page().led.getAlpha(), 1.0f);
     }
@@ -418,11 +437,11 @@ TEST_F (ChainerPanel, RendersGridMarksAndTheLight)
 {
     RenderHarness::ScopedBaseLook look;
     auto& p = openPanel();
-    MessagePump::runFor (QoKTR2_BcGridSeqPanel::bindDelayMs + 20);
+    waitForBinding();
     for (int i = 0; i < 64; ++i)
         hostSet (stepId (i), (float) ((i * 7) % 10));
     hostSet ("bc_seqsize", 10.0f);
-    ledAfter (2);
+    ASSERT_EQ (ledAfter (2, page().stepNumberRects[2]), page().stepNumberRects[2]);
 
     const auto image = RenderHarness::render (p);
     RenderHarness::writePng (image, "chainer-panel-100");

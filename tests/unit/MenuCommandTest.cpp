@@ -320,7 +320,9 @@ TEST (MenuCommands, FolderOpenerGetsTheFolderAsOneArgumentWithoutAShell)
     EXPECT_FALSE (actions.openFolder (opener)); // a file, even an executable one, is no folder
     ASSERT_TRUE (actions.openFolder (folder));
 
-    for (int i = 0; i < 500 && record.getSize() == 0; ++i)
+    // The opener runs as a process of its own: wait for what it writes.
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+    while (record.getSize() == 0 && juce::Time::getMillisecondCounter() < deadline)
         juce::Thread::sleep (10);
 
     EXPECT_EQ (record.loadFileAsString(), "1|" + folder.getFullPathName());

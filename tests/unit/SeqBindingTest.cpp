@@ -232,7 +232,7 @@ TEST (SeqBinding, PlayingStepLight)
     EditorHarness h;
     set (h, "blk1_seqsize", 7.0f);
     set (h, "blk2_seqsize", 7.0f);
-    MessagePump::runFor (SeqBlockViewPanel::bindDelayMs + 50);
+    ASSERT_TRUE (MessagePump::runTimersStartedWithin (SeqBlockViewPanel::bindDelayMs));
 
     const auto positions = [&] (int b) -> StepPosPanel& { return unit (h, b).stepPositions; };
     const auto lightAt = [&] (int b)
@@ -316,7 +316,7 @@ TEST (SeqBinding, PictureOfTheEditorAtBaseSize)
     set (h, "blk3_lock_stp2", 1.0f);
     set (h, "blk1_vel_stp3", 0.3f);
     h.processor->blockStepValue = 12;
-    MessagePump::runFor (SeqBlockViewPanel::bindDelayMs + 50);
+    ASSERT_TRUE (MessagePump::runTimersStartedWithin (SeqBlockViewPanel::bindDelayMs));
     h.processor->blockStepValue = 13;
     MessagePump::drain();
     unit (h, 0).stepPositions.animator.cancelAllAnimations (true);

@@ -344,7 +344,9 @@ TEST (SeqPage, ScaleNamesFromTheEditorReachThePitchRowsAndTheScaleKeyboard)
     // after a root change made meanwhile.
     set ("scaler_n_root", 7.0f);   // G major
     set ("scaler_mode", 0.0f);
-    MessagePump::runFor (QoScalePanelMain::timerIntervalMs + 100);
+    // Past the scale panel's next timer tick, however late it comes.
+    ASSERT_TRUE (MessagePump::runTimersStartedWithin (QoScalePanelMain::timerIntervalMs));
+    MessagePump::drain();
     pushNames();
     EXPECT_EQ (litKeys(), (std::set<int> { 0, 2, 4, 6, 7, 9, 11 }));
     const auto gMajor = h.processor->rootScaleHandler.getScaleNoteNames();
@@ -373,10 +375,10 @@ TEST (SeqPage, PictureOfTheWholeEditor)
     set ("bc_seqsize", 11.0f);
     h.editor->timerCallback (Qoktr2FreeAudioProcessorEditor::scaleNamesTimer);
     // The lights follow the playing steps once bound, from their next change.
-    MessagePump::runFor (SeqBlockViewPanel::bindDelayMs + 100);
+    ASSERT_TRUE (MessagePump::runTimersStartedWithin (SeqBlockViewPanel::bindDelayMs));
     h.processor->blockStepValue = 12;
     h.processor->chainerStepValue = 2;
-    MessagePump::runFor (60);
+    MessagePump::drain();   // the values' listeners and the updates they trigger
     unit (h, 0).stepPositions.animator.cancelAllAnimations (true);
     chainer (h).gridPage->ledAnimator.cancelAllAnimations (true);
 

@@ -343,7 +343,8 @@ TEST (SettingsSectionPanel, ScalerPagesSwitchOnAClickAtOnceAndOnAHostChangeWithi
                                      sc.pageRect.getWidth(), ph - 2 * (int) ((float) ph * 0.1f)));
 
     t.set ("scaler_mode", 0.0f);
-    MessagePump::runFor (400);
+    ASSERT_TRUE (MessagePump::runTimersStartedWithin (QoScalePanelMain::timerIntervalMs));
+    MessagePump::drain();
     EXPECT_TRUE (sc.normalPage->isVisible());
     EXPECT_FALSE (sc.customPage->isVisible());
 }

@@ -27,6 +27,14 @@ namespace
         return keys;
     }
 
+    // Past the panel's next timer tick and the update it triggers, however
+    // late the tick comes.
+    void pastATimerTick()
+    {
+        EXPECT_TRUE (MessagePump::runTimersStartedWithin (QoTransposer::timerIntervalMs));
+        MessagePump::drain();
+    }
+
     struct TransposerInEditor
     {
         TransposerInEditor()
@@ -109,7 +117,7 @@ TEST (SettingsTransposerPanel, DefaultAndHostChangesLightOneKeyWithoutASecondWri
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) v));
         parameter->endChangeGesture();
-        MessagePump::runFor (250);   // past a timer tick
+        pastATimerTick();
 
         EXPECT_EQ (litKeys (t.panel), std::vector<int> { 60 + v }) << v;
         EXPECT_EQ (writes.values, std::vector<float> { (float) v }) << "echo for " << v;
@@ -127,11 +135,11 @@ TEST (SettingsTransposerPanel, AClickedKeyAppliesAfterItsReleaseAsOneUndoStep)
     auto& state = t.panel.keyboardState;
 
     state.noteOn (1, 67, 0.8f);
-    MessagePump::runFor (250);
+    pastATimerTick();
     EXPECT_EQ (t.tp(), 12.0f) << "changed while held";
 
     state.noteOff (1, 67, 0.0f);
-    MessagePump::runFor (250);
+    pastATimerTick();
     EXPECT_EQ (t.tp(), 7.0f);
     EXPECT_EQ (litKeys (t.panel), std::vector<int> { 67 });
 
@@ -142,7 +150,7 @@ TEST (SettingsTransposerPanel, AClickedKeyAppliesAfterItsReleaseAsOneUndoStep)
     MessagePump::drain();
     EXPECT_EQ (t.tp(), 7.0f);
     state.noteOff (1, 84, 0.0f);
-    MessagePump::runFor (250);
+    pastATimerTick();
     EXPECT_EQ (t.tp(), 24.0f);
     EXPECT_EQ (litKeys (t.panel), std::vector<int> { 84 });
 
@@ -175,7 +183,9 @@ TEST (SettingsTransposerPanel, MidiInTranspositionThroughTheProcessorMovesTheLit
         juce::MidiBuffer in;
         in.addEvent (juce::MidiMessage::noteOn (1, 65, (juce::uint8) 100), 10);
         r.renderBlock (in);
-        MessagePump::runFor (50);
+        // The processor passes the transposition on with a timer of its own.
+        MessagePump::runUntil ([&] { return r.processor.getParameterValue (247) == 5.0f; });
+        MessagePump::drain();
 
         EXPECT_EQ (r.processor.getParameterValue (247), 5.0f);
         EXPECT_EQ (litKeys (panel), std::vector<int> { 65 });
