@@ -12,6 +12,12 @@ jobs=${JOBS:-3}
 asan=${ASAN_BUILD_DIR:-build-asan}
 tsan=${TSAN_BUILD_DIR:-build-tsan}
 
+# Also in effect while the build lists the tests of each executable.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
 launcher=()
 if command -v ccache > /dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -19,18 +25,18 @@ fi
 
 # The plug-in files carry the sanitizer too; the executables that load them
 # (QoHostTests) bring its runtime. Ardour, the Windows build and the
-# allocation test (it replaces malloc) stay out.
+# allocation test (it replaces malloc) stay out. Light optimisation and line
+# tables only: the build is long enough as it is.
+opt="-O1 -g1 -DNDEBUG"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build "$asan" -j "$jobs" --target QoUnitTests QoHostTests QoDisplayTests
 
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 unset DISPLAY
 ctest --test-dir "$asan" --output-on-failure -j "$jobs" -LE "display|ardour" -E "_NOT_BUILT"
 xvfb-run -a ctest --test-dir "$asan" --output-on-failure -L display -E "_NOT_BUILT"
@@ -38,10 +44,10 @@ xvfb-run -a ctest --test-dir "$asan" --output-on-failure -L display -E "_NOT_BUI
 flags="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" \
     -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=thread"
 cmake --build "$tsan" -j "$jobs" --target QoUnitTests
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 "$tsan/tests/QoUnitTests" --gtest_filter='StateRace.*:StatePluginState.RestoreFromAnotherThread*'
