@@ -46,8 +46,8 @@ public:
     // reader accepts, so whatever is accepted and saved loads again.
     static constexpr int maxPresetNameLength = 1024;
     // The current preset file's path is written up to this length (the
-    // longest path Linux allows; the reader never takes it back).
-    static constexpr int maxPresetPathLength = 4096;
+    // reader never takes it back).
+    static constexpr int maxPresetPathLength = 1024;
 
     // Magic number of JUCE's XML-in-binary wrapping ("VC2!").
     static constexpr juce::uint32 binaryMagic = 0x21324356;

@@ -174,7 +174,8 @@ private:
                 return false;
             if (c == '&')
             {
-                if (++referencesInValue > QoXmlGuard::maxReferencesPerValue || ! reference())
+                if (++referencesInValue > QoXmlGuard::maxReferencesPerValue
+                    || ++referencesInValues > QoXmlGuard::maxReferencesInValues || ! reference())
                     return false;
                 continue;
             }
@@ -324,7 +325,7 @@ private:
 
     const char* p;
     const char* const end;
-    int nodes = 0, attributes = 0, references = 0;
+    int nodes = 0, attributes = 0, references = 0, referencesInValues = 0;
     std::unordered_set<std::string_view> names;
 };
 } // namespace

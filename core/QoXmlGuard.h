@@ -34,10 +34,12 @@ public:
     static constexpr int maxNameBytes = 256;
     // Entity and character references. The state writer escapes every
     // character outside plain ASCII, so a saved state holds at most one per
-    // character of its preset name and preset file path. JUCE's parser grows
-    // an attribute value by one copy per reference, so a value takes fewer.
+    // character of its preset name and preset file path (1024 each). JUCE's
+    // parser copies an attribute value once for each reference in it, so
+    // values take far fewer than text does.
     static constexpr int maxReferences = 65536;
-    static constexpr int maxReferencesPerValue = 4096;
+    static constexpr int maxReferencesPerValue = 1024;
+    static constexpr int maxReferencesInValues = 4096;
 
     // Strictly well-formed UTF-8 (see above); a zero byte counts as invalid.
     static bool isWellFormedUtf8 (const char* bytes, size_t numBytes);

@@ -162,6 +162,9 @@ std::vector<HostileCase> hostileCases()
         { "two roots", "<QOKTR2FREE/><QOKTR2FREE/>" },
         { "nested too deep", "<QOKTR2FREE>" + repeated ("<a>", 40) + repeated ("</a>", 40) + "</QOKTR2FREE>" },
         { "too many references in one value", "<QOKTR2FREE presetName=\"x\" v=\"" + repeated ("&gt;", (size_t) QoXmlGuard::maxReferencesPerValue + 1) + "\"/>" },
+        { "too many references in values",
+          "<QOKTR2FREE" + repeated (" v=\"" + repeated ("&gt;", (size_t) QoXmlGuard::maxReferencesPerValue) + "\"",
+                                    (size_t) (QoXmlGuard::maxReferencesInValues / QoXmlGuard::maxReferencesPerValue + 1)) + "/>" },
         { "a million entities", "<QOKTR2FREE presetName=\"x\" v=\"" + repeated ("&gt;", 900000) + "\"/>" },
         { "entities in text", "<QOKTR2FREE>" + repeated ("&lt;", 900000) + "</QOKTR2FREE>" },
         { "elements", "<QOKTR2FREE>" + repeated ("<x/>", 200000) + "</QOKTR2FREE>" },
@@ -293,7 +296,7 @@ TEST (StateHostileInput, TextsAtTheLimitsAreAcceptedAndParseQuickly)
     // Room left by the state itself.
     const int refsLeft = QoXmlGuard::maxReferences - 100;
     std::string manyValues;
-    for (int i = 0; i < refsLeft / QoXmlGuard::maxReferencesPerValue; ++i)
+    for (int i = 0; i < QoXmlGuard::maxReferencesInValues / QoXmlGuard::maxReferencesPerValue; ++i)
         manyValues += " r" + std::to_string (i) + "=\"" + repeated ("&#1114111;", (size_t) QoXmlGuard::maxReferencesPerValue) + "\"";
     const int namesLeft = QoXmlGuard::maxDistinctNames - 1000;
     std::string manyNames;
