@@ -486,7 +486,9 @@ TEST (StateHostileInput, MutatedStatesAndPresetsLoadOrChangeNothing)
             ++refused;
             EXPECT_EQ (valuesOf (p), before);
             if (asPreset && p.getLastPresetFile() != fileBefore)
+            {
                 EXPECT_EQ (p.getLastPresetFile(), folder.getChildFile ("m.zip").getFullPathName()) << "only a foreign root";
+            }
             continue;
         }
 

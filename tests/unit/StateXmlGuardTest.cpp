@@ -77,7 +77,7 @@ TEST (StateXmlGuard, TakesOnlyStrictlyWellFormedUtf8)
         { "two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB9", true },
         { "largest code point", "\xF4\x8F\xBF\xBF", true },
         { "last before surrogates and first after", "\xED\x9F\xBF\xEE\x80\x80", true },
-        { "overlong zero", "a\xC0\x80b", false },
+        { "overlong zero", "a\xC0\x80" "b", false },
         { "overlong slash", "\xC1\xAF", false },
         { "overlong three bytes", "\xE0\x9F\xBF", false },
         { "overlong four bytes", "\xF0\x8F\xBF\xBF", false },
