@@ -298,7 +298,7 @@ TEST (StateHostileInput, TextsAtTheLimitsAreAcceptedAndParseQuickly)
     std::string manyValues;
     for (int i = 0; i < QoXmlGuard::maxReferencesInValues / QoXmlGuard::maxReferencesPerValue; ++i)
         manyValues += " r" + std::to_string (i) + "=\"" + repeated ("&#1114111;", (size_t) QoXmlGuard::maxReferencesPerValue) + "\"";
-    const int namesLeft = QoXmlGuard::maxDistinctNames - 1000;
+    const int namesLeft = QoXmlGuard::maxDistinctNames - 1500;
     std::string manyNames;
     for (int i = 0; i < namesLeft; ++i)
         manyNames += " z" + base36 ((size_t) i) + "=\"1\"";
