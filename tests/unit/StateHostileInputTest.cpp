@@ -7,7 +7,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include "core/Qoktr2FreeAudioProcessor.h"
@@ -292,6 +294,31 @@ TEST (StateHostileInput, TextsAtTheLimitsAreAcceptedAndParseQuickly)
     juce::MemoryBlock saved;
     source.getStateInformation (saved);
     const std::string state (static_cast<const char*> (saved.getData()) + 8, saved.getSize() - 9);
+
+    // What a real state uses of each limit (the room the cases below take
+    // for themselves relies on it).
+    {
+        std::set<juce::String> names;
+        int elements = 0, attributes = 0;
+        std::function<void (const juce::XmlElement&)> count = [&] (const juce::XmlElement& e)
+        {
+            ++elements;
+            names.insert (e.getTagName());
+            for (int i = 0; i < e.getNumAttributes(); ++i)
+                names.insert (e.getAttributeName (i));
+            attributes += e.getNumAttributes();
+            for (auto* child : e.getChildIterator())
+                count (*child);
+        };
+        const auto xml = QoXmlGuard::parse (juce::String::fromUTF8 (state.data(), (int) state.size()));
+        ASSERT_NE (xml, nullptr);
+        count (*xml);
+        std::printf ("a real state: %d elements, %d attributes, %d distinct names, %d bytes\n",
+                     elements, attributes, (int) names.size(), (int) state.size());
+        EXPECT_LT ((int) names.size(), 1500);
+        EXPECT_LT (elements, 600);
+        EXPECT_LT (attributes, QoXmlGuard::maxAttributes / 4);
+    }
 
     // Room left by the state itself.
     const int refsLeft = QoXmlGuard::maxReferences - 100;
