@@ -15,7 +15,7 @@ tsan=${TSAN_BUILD_DIR:-build-tsan}
 # Also in effect while the build lists the tests of each executable.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/ubsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 launcher=()
@@ -28,7 +28,9 @@ fi
 # allocation test (it replaces malloc) stay out. Light optimisation and line
 # tables only: the build is long enough as it is.
 opt="-O1 -g1 -DNDEBUG"
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# UBSan reports stay recoverable so that scripts/ubsan.supp can name the one
+# known report inside JUCE; halt_on_error stops at any other.
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
 cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt" \

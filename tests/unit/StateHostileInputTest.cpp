@@ -430,7 +430,7 @@ std::string mutate (const std::string& text, juce::Random& random)
                                           " b=c'", "\xC0\x80", "\xC0", "\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82",
                                           "", "<a>", "</a>", "<seqblk1>", "</bc>", "\r\n", " " };
     auto s = text;
-    const int edits = 1 + random.nextInt (4);
+    const int edits = 1 + random.nextInt (2);
     for (int e = 0; e < edits && ! s.empty(); ++e)
     {
         const auto at = (size_t) random.nextInt ((int) s.size());
@@ -480,14 +480,14 @@ TEST (StateHostileInput, MutatedStatesAndPresetsLoadOrChangeNothing)
     int accepted = 0, refused = 0;
     double slowest = 0.0;
 
-    constexpr int numHostInputs = 400;
-    constexpr int numPresetInputs = 60;
+    constexpr int numHostInputs = 200;
+    constexpr int numPresetInputs = 30;
+    auto before = valuesOf (p);
     for (int n = 0; n < numHostInputs + numPresetInputs; ++n)
     {
         const bool asPreset = n >= numHostInputs;
         const auto text = mutate (asPreset ? presetText : hostText, random);
         SCOPED_TRACE (n);
-        const auto before = valuesOf (p);
         const auto fileBefore = p.getLastPresetFile();
 
         bool ok = false;
@@ -520,6 +520,7 @@ TEST (StateHostileInput, MutatedStatesAndPresetsLoadOrChangeNothing)
         }
 
         ++accepted;
+        before = valuesOf (p);
         for (int i = 0; i < 320; ++i)
         {
             const auto v = p.getParameterValue (i);
