@@ -24,12 +24,13 @@ public:
     static constexpr size_t maxTextBytes = 4 * 1024 * 1024;
     // A real state nests three levels deep.
     static constexpr int maxNestingDepth = 32;
-    // Elements, text runs and CDATA sections together (a real state has about 220).
+    // Elements, text runs and CDATA sections together (a real state has 82
+    // elements, and as many runs of white space between them when it is indented).
     static constexpr int maxNodes = 16384;
-    // A real state has about 5,000 attributes, 340 on its root.
+    // A real state has about 5,700 attributes, 338 on its root.
     static constexpr int maxAttributes = 65536;
     static constexpr int maxAttributesPerElement = 4096;
-    // Element and attribute names that differ (a real state has about 600).
+    // Element and attribute names that differ (a real state has about 750).
     static constexpr int maxDistinctNames = 4096;
     static constexpr int maxNameBytes = 256;
     // Entity and character references. The state writer escapes every
