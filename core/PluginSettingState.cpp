@@ -18,7 +18,7 @@ PluginSettingState::PluginSettingState()
                                .getChildFile ("QO-Plugins/QO-Tindra3")
                                .getFullPathName())
 {
-    presetName = "Preset";
+    storePresetName ("Preset");
     presetFolder = juce::String();
 }
 
@@ -138,12 +138,34 @@ void PluginSettingState::setUseCornerResizer (bool shouldUse)
 
 void PluginSettingState::setPresetName (const juce::String& name)
 {
+    storePresetName (name);
+}
+
+void PluginSettingState::storePresetName (const juce::String& name)
+{
+    {
+        const juce::SpinLock::ScopedLockType sl (sharedTextLock);
+        sharedPresetName = name;
+    }
     presetName = name;
 }
 
 void PluginSettingState::setLastPresetFile (const juce::String& path)
 {
+    const juce::SpinLock::ScopedLockType sl (sharedTextLock);
     lastPresetFile = path;
+}
+
+juce::String PluginSettingState::getPresetNameText() const
+{
+    const juce::SpinLock::ScopedLockType sl (sharedTextLock);
+    return sharedPresetName;
+}
+
+juce::String PluginSettingState::getLastPresetFile() const
+{
+    const juce::SpinLock::ScopedLockType sl (sharedTextLock);
+    return lastPresetFile;
 }
 
 void PluginSettingState::markPresetModified()
@@ -154,7 +176,7 @@ void PluginSettingState::markPresetModified()
 
     if (name.isEmpty())
         name = "Preset";
-    presetName = name + "*";
+    storePresetName (name + "*");
 }
 
 void PluginSettingState::choosePresetFolder()

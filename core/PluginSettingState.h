@@ -45,8 +45,14 @@ public:
     void setWindowScale (float scale);
     void setUseCornerResizer (bool shouldUse);
 
+    // Message thread only (the preset name is a Value that the editor shows).
     void setPresetName (const juce::String& name);
     void setLastPresetFile (const juce::String& path);
+
+    // The preset name and the current preset file for any thread: the state
+    // writer runs on whatever thread the host calls it from.
+    juce::String getPresetNameText() const;
+    juce::String getLastPresetFile() const;
     // Appends "*" to the preset name unless it already holds one.
     void markPresetModified();
 
@@ -60,7 +66,6 @@ public:
 
     juce::ApplicationProperties appProperties;
     bool openGlOnOff = false;
-    juce::String lastPresetFile;
     juce::String lastSaveFolder;
     juce::Value presetName;
     juce::Value presetFolder;
@@ -77,6 +82,14 @@ public:
 
 private:
     static float limitScale (double scale);
+    void storePresetName (const juce::String& name);
+
+    // Copies of the preset name and the current preset file that other
+    // threads may read while the message thread changes them.
+    mutable juce::SpinLock sharedTextLock;
+    juce::String sharedPresetName;
+    juce::String lastPresetFile;
+
     void launchNativeFolderChooser (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen);
 
     JUCE_DECLARE_NON_COPYABLE (PluginSettingState)

@@ -56,6 +56,30 @@ const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, c
     return nullptr;
 }
 
+// The text as the writer stores it: at most maxLength characters, and any
+// character beyond U+10FFFF (JUCE's lenient decoding of a file name can give
+// one) replaced, so that the reader takes back whatever was written.
+juce::String storableText (const juce::String& text, int maxLength)
+{
+    bool storable = true;
+    int length = 0;
+    for (auto c = text.getCharPointer(); storable && ! c.isEmpty(); ++length)
+        storable = length < maxLength && (juce::uint32) c.getAndAdvance() <= 0x10ffff;
+
+    if (storable)
+        return text;
+
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8() + 4);
+    length = 0;
+    for (auto c = text.getCharPointer(); ! c.isEmpty() && length < maxLength; ++length)
+    {
+        const auto ch = c.getAndAdvance();
+        result += (juce::uint32) ch <= 0x10ffff ? ch : (juce::juce_wchar) 0xfffd;
+    }
+    return result;
+}
+
 juce::ValueTree getUiState (Qoktr2FreeAudioProcessor& p)
 {
     if (p.valueTreeState == nullptr)
@@ -92,6 +116,32 @@ QoPluginState::QoPluginState (Qoktr2FreeAudioProcessor& owner) : processor (owne
 QoPluginState::~QoPluginState()
 {
     cancelPendingUpdate();
+    followedUi.removeListener (this);
+}
+
+void QoPluginState::followUiState()
+{
+    followedUi.removeListener (this);
+    followedUi = getUiState (processor);
+    followedUi.addListener (this);
+
+    const juce::ScopedLock sl (pendingLock);
+    sharedUi.clear();
+    for (int i = 0; i < followedUi.getNumProperties(); ++i)
+    {
+        const auto name = followedUi.getPropertyName (i);
+        sharedUi.set (name, followedUi.getProperty (name));
+    }
+}
+
+void QoPluginState::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (tree != followedUi)
+        return;
+
+    const auto value = tree.getProperty (property);
+    const juce::ScopedLock sl (pendingLock);
+    sharedUi.set (property, value);
 }
 
 //==============================================================================
@@ -99,12 +149,14 @@ void QoPluginState::writeState (juce::XmlElement& element) const
 {
     auto& p = processor;
 
-    // A restore from another thread may still be on its way to the message
-    // thread: what it restored is the state now.
-    auto presetName = p.presetName.toString();
-    juce::NamedValueSet pendingUi;
+    // The preset name, the current file and the interface state are copies
+    // that any thread may read. A restore from another thread may still be
+    // on its way to the message thread: what it restored is the state now.
+    auto presetName = p.getPresetNameText();
+    juce::NamedValueSet pendingUi, ui;
     {
         const juce::ScopedLock sl (pendingLock);
+        ui = sharedUi;
         for (auto& update : pendingUpdates)
         {
             if (update.presetName.has_value())
@@ -115,16 +167,15 @@ void QoPluginState::writeState (juce::XmlElement& element) const
     }
 
     element.setAttribute ("pluginVersion", (double) juce::String ("1.6.0").getFloatValue());
-    element.setAttribute ("presetName", presetName);
-    element.setAttribute ("lastPresetFolder", p.lastPresetFile);
+    element.setAttribute ("presetName", storableText (presetName, maxPresetNameLength));
+    element.setAttribute ("lastPresetFolder", storableText (p.getLastPresetFile(), maxPresetPathLength));
 
     if (p.valueTreeState != nullptr)
     {
-        const auto ui = getUiState (p);
         for (auto& record : uiStateRecords())
         {
             const auto* pending = pendingUi.getVarPointer (record.name);
-            const auto value = pending != nullptr ? *pending : ui.getProperty (record.name);
+            const auto value = pending != nullptr ? *pending : ui[record.name];
             if (record.kind == ValueKind::integer)
                 element.setAttribute (record.name, value.toString().getIntValue());
             else
@@ -168,7 +219,8 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
 {
     auto& p = processor;
 
-    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.editionId))
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.editionId)
+        || element->getStringAttribute ("presetName").length() > maxPresetNameLength)
     {
         p.restoringState = false;
         return false;
@@ -327,14 +379,9 @@ std::unique_ptr<juce::XmlElement> QoPluginState::getXmlFromBinary (const void* d
     if (length > QoXmlGuard::maxTextBytes)
         return {};
 
-    // Copy with a terminating zero, so that decoding never reads past the host's block.
-    juce::HeapBlock<char> text (length + 1, true);
-    std::memcpy (text.get(), bytes + 8, length);
-
-    if (! juce::CharPointer_UTF8::isValidString (text.get(), (int) length))
-        return {};
-
-    return QoXmlGuard::parse (juce::String (juce::CharPointer_UTF8 (text.get())));
+    // The bytes are checked before anything decodes them, and nothing is read
+    // past the host's block.
+    return QoXmlGuard::parseUtf8 (bytes + 8, length);
 }
 
 bool QoPluginState::setStateInformation (const void* data, int sizeInBytes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 #include <juce_core/juce_core.h>
 #include <optional>
@@ -14,7 +15,8 @@ class Qoktr2FreeAudioProcessor;
 //
 // The reader sanitises everything before it reaches data the audio thread
 // uses, and refuses anything it cannot read without changing a value.
-class QoPluginState : private juce::AsyncUpdater
+class QoPluginState : private juce::AsyncUpdater,
+                      private juce::ValueTree::Listener
 {
 public:
     enum class ValueKind
@@ -39,6 +41,15 @@ public:
     // counts when the attribute is missing.
     static const std::vector<UiStateRecord>& uiStateRecords();
 
+    // The longest preset name a state may carry; a state with a longer one is
+    // refused. Far above any file name, and short enough that a state holding
+    // it, written with every character escaped, stays well within what the
+    // reader accepts, so whatever is accepted and saved loads again.
+    static constexpr int maxPresetNameLength = 1024;
+    // The current preset file's path is written up to this length (the
+    // reader never takes it back).
+    static constexpr int maxPresetPathLength = 1024;
+
     // Magic number of JUCE's XML-in-binary wrapping ("VC2!").
     static constexpr juce::uint32 binaryMagic = 0x21324356;
 
@@ -52,7 +63,7 @@ public:
     // Applies the element in full mode (host state, clipboard) or preset mode
     // (preset files: no interface state, the scaler kept while the scale lock
     // is on). Returns false, changing nothing, when there is no element or its
-    // tag is not the state tag.
+    // tag is not the state tag or its preset name is too long.
     bool restoreState (const juce::XmlElement* element, bool presetMode);
 
     // Guarded parse, then a full restore; false when nothing was restored.
@@ -61,6 +72,11 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) const;
     // False when the block is not a readable state; nothing changes then.
     bool setStateInformation (const void* data, int sizeInBytes);
+
+    // From now on keeps a copy of the interface state that the writer reads
+    // on whatever thread the host saves from (the processor calls it once,
+    // when its state tree exists; the tree itself belongs to the message thread).
+    void followUiState();
 
     // Applies at once what a restore on another thread left for the message
     // thread (message thread only; it also happens by itself soon after).
@@ -80,11 +96,14 @@ private:
     void applyOnMessageThread (UiStateUpdate update);
     void applyNow (const UiStateUpdate& update);
     void handleAsyncUpdate() override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
     Qoktr2FreeAudioProcessor& processor;
 
     mutable juce::CriticalSection pendingLock;
     std::vector<UiStateUpdate> pendingUpdates;
+    juce::ValueTree followedUi;
+    juce::NamedValueSet sharedUi; // guarded by pendingLock
 
     JUCE_DECLARE_NON_COPYABLE (QoPluginState)
 };

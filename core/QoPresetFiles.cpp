@@ -11,9 +11,9 @@ void QoPresetFiles::savePreset (int mode, juce::Component* associatedComponent)
 {
     juce::WeakReference<QoPresetFiles> safeThis (this);
 
-    if (mode == 0 && processor.lastPresetFile.isNotEmpty())
+    if (mode == 0 && processor.getLastPresetFile().isNotEmpty())
     {
-        const juce::File current (processor.lastPresetFile);
+        const juce::File current (processor.getLastPresetFile());
         auto onAnswer = [safeThis, current] (bool yes)
         {
             if (yes && safeThis != nullptr)
@@ -152,17 +152,24 @@ QoPresetFiles::LoadResult QoPresetFiles::loadPresetFile (const juce::File& file)
     if ((juce::int64) data.getSize() > maxEntryBytes)
         return LoadResult::unreadable;
 
-    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data.getData()), (int) data.getSize()))
-        return LoadResult::unreadable;
-
-    data.append ("", 1);
-    const auto xml = QoXmlGuard::parse (juce::String (juce::CharPointer_UTF8 (static_cast<const char*> (data.getData()))));
+    // The bytes are checked before anything decodes them.
+    const auto xml = QoXmlGuard::parseUtf8 (data.getData(), data.getSize());
     if (xml == nullptr)
         return LoadResult::unreadable;
 
-    const bool restored = processor.restoreState (xml.get(), true);
+    // XML of another kind becomes the current file; a state that the reader
+    // refuses changes nothing at all.
+    if (! xml->hasTagName (processor.editionId))
+    {
+        processor.setLastPresetFile (file.getFullPathName());
+        return LoadResult::foreignRoot;
+    }
+
+    if (! processor.restoreState (xml.get(), true))
+        return LoadResult::unreadable;
+
     processor.setLastPresetFile (file.getFullPathName());
-    return restored ? LoadResult::restored : LoadResult::foreignRoot;
+    return LoadResult::restored;
 }
 
 QoPresetFiles::LoadResult QoPresetFiles::loadPresetByMenuId (int itemId)
@@ -254,7 +261,7 @@ int QoPresetFiles::getAdjacentPresetIndex (bool forward, const juce::String& cur
 
 QoPresetFiles::LoadResult QoPresetFiles::selectAdjacentPreset (int direction)
 {
-    const int id = getAdjacentPresetIndex (direction == 1, processor.lastPresetFile, processor.presetFolder.toString());
+    const int id = getAdjacentPresetIndex (direction == 1, processor.getLastPresetFile(), processor.presetFolder.toString());
     if (id < 1 || id > presetFiles.size())
         return LoadResult::unreadable;
     return loadPresetByMenuId (id);

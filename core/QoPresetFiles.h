@@ -25,7 +25,7 @@ public:
 
     enum class LoadResult
     {
-        unreadable,  // not an archive, no entry, not XML: nothing changed
+        unreadable,  // not an archive, no entry, not acceptable XML, a refused state: nothing changed
         foreignRoot, // XML of another kind: the file became the current one, nothing else changed
         restored
     };

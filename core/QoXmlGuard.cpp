@@ -1,95 +1,387 @@
 #include "core/QoXmlGuard.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace
+{
+// XML white space. JUCE's parser skips a few more characters (vertical tab,
+// form feed, other Unicode spaces); text that holds them where white space
+// may stand is refused, so both always agree where a token ends.
+bool isSpace (char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The ASCII characters that JUCE's parser takes into a name. Names here are
+// ASCII only: a name followed by any other letter is refused.
+bool isNameChar (char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+           || c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+int hexValue (char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Walks a whole document once, without recursion, and answers whether it is
+// in the subset of XML described in the header, within the limits.
+struct DocumentCheck
+{
+    DocumentCheck (const char* text, size_t numBytes) : p (text), end (text + numBytes) {}
+
+    bool document()
+    {
+        skipSpace();
+        if (startsWith ("<?xml") && end - p > 5 && isSpace (p[5]))
+        {
+            p += 5;
+            if (! skipPast ("?>"))
+                return false;
+        }
+
+        if (! skipCommentsAndSpace() || ! startsWith ("<") || ! elements())
+            return false;
+
+        return skipCommentsAndSpace() && p == end;
+    }
+
+private:
+    bool startsWith (const char* s) const
+    {
+        const auto n = std::strlen (s);
+        return (size_t) (end - p) >= n && std::memcmp (p, s, n) == 0;
+    }
+
+    void skipSpace()
+    {
+        while (p < end && isSpace (*p))
+            ++p;
+    }
+
+    // Moves past the first occurrence of the terminator, as the parser does.
+    bool skipPast (const char* terminator)
+    {
+        const auto n = std::strlen (terminator);
+        const auto* found = std::search (p, end, terminator, terminator + n);
+        if (found == end)
+            return false;
+        p = found + n;
+        return true;
+    }
+
+    bool skipCommentsAndSpace()
+    {
+        for (;;)
+        {
+            skipSpace();
+            if (! startsWith ("<!--"))
+                return true;
+            p += 4;
+            if (! skipPast ("-->"))
+                return false;
+        }
+    }
+
+    bool name (std::string_view& result)
+    {
+        const auto* start = p;
+        while (p < end && isNameChar (*p))
+            ++p;
+
+        const auto length = (size_t) (p - start);
+        if (length == 0 || length > (size_t) QoXmlGuard::maxNameBytes)
+            return false;
+
+        result = std::string_view (start, length);
+        names.insert (result);
+        return (int) names.size() <= QoXmlGuard::maxDistinctNames;
+    }
+
+    // At "&": one of the five predefined entities or a character reference
+    // to U+0001 .. U+10FFFF, closed by ";".
+    bool reference()
+    {
+        if (++references > QoXmlGuard::maxReferences)
+            return false;
+
+        ++p;
+        for (auto* entity : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+        {
+            if (startsWith (entity))
+            {
+                p += std::strlen (entity);
+                return true;
+            }
+        }
+
+        if (p == end || *p != '#')
+            return false;
+        ++p;
+
+        juce::uint64 value = 0;
+        int digits = 0;
+        if (p < end && *p == 'x')
+        {
+            ++p;
+            for (; p < end && hexValue (*p) >= 0; ++p)
+            {
+                if (++digits > 8)
+                    return false;
+                value = value * 16 + (juce::uint64) hexValue (*p);
+            }
+        }
+        else
+        {
+            for (; p < end && *p >= '0' && *p <= '9'; ++p)
+            {
+                if (++digits > 10)
+                    return false;
+                value = value * 10 + (juce::uint64) (*p - '0');
+            }
+        }
+
+        if (digits == 0 || p == end || *p != ';')
+            return false;
+        ++p;
+        return value >= 1 && value <= 0x10ffff;
+    }
+
+    bool attributeValue()
+    {
+        if (p == end || (*p != '"' && *p != '\''))
+            return false;
+
+        const char quote = *p++;
+        int referencesInValue = 0;
+        while (p < end)
+        {
+            const char c = *p;
+            if (c == quote)
+            {
+                ++p;
+                return true;
+            }
+            if (c == '<')
+                return false;
+            if (c == '&')
+            {
+                if (++referencesInValue > QoXmlGuard::maxReferencesPerValue
+                    || ++referencesInValues > QoXmlGuard::maxReferencesInValues || ! reference())
+                    return false;
+                continue;
+            }
+            ++p;
+        }
+        return false;
+    }
+
+    bool countNode()
+    {
+        return ++nodes <= QoXmlGuard::maxNodes;
+    }
+
+    // At "<" of a start tag: its name and attributes, ending after ">" or "/>".
+    bool startTag (std::string_view& tagName, bool& isEmpty)
+    {
+        ++p;
+        if (! name (tagName) || ! countNode())
+            return false;
+
+        int count = 0;
+        for (;;)
+        {
+            const auto* beforeSpace = p;
+            skipSpace();
+
+            if (startsWith ("/>"))
+            {
+                p += 2;
+                isEmpty = true;
+                return true;
+            }
+            if (startsWith (">"))
+            {
+                ++p;
+                isEmpty = false;
+                return true;
+            }
+
+            // Attributes are separated by white space.
+            std::string_view attributeName;
+            if (p == beforeSpace || ! name (attributeName))
+                return false;
+            if (++count > QoXmlGuard::maxAttributesPerElement || ++attributes > QoXmlGuard::maxAttributes)
+                return false;
+
+            skipSpace();
+            if (p == end || *p != '=')
+                return false;
+            ++p;
+            skipSpace();
+            if (! attributeValue())
+                return false;
+        }
+    }
+
+    // Text, references, comments and CDATA sections up to the next tag.
+    bool content()
+    {
+        bool inText = false;
+        while (p < end)
+        {
+            if (*p == '<')
+            {
+                if (startsWith ("<!--"))
+                {
+                    p += 4;
+                    if (! skipPast ("-->"))
+                        return false;
+                    continue;
+                }
+                if (startsWith ("<![CDATA["))
+                {
+                    p += 9;
+                    if (! skipPast ("]]>") || ! countNode())
+                        return false;
+                    inText = false;
+                    continue;
+                }
+                // An end tag or a start tag; anything else ("<?", "<!", "< ")
+                // is refused.
+                return end - p > 1 && (p[1] == '/' || isNameChar (p[1]));
+            }
+
+            if (*p == '&')
+            {
+                if (! reference())
+                    return false;
+            }
+            else
+            {
+                ++p;
+            }
+
+            if (! inText)
+            {
+                inText = true;
+                if (! countNode())
+                    return false;
+            }
+        }
+        return false; // the text ends inside an element
+    }
+
+    // At "<" of the root's start tag: the root with everything inside it.
+    bool elements()
+    {
+        std::vector<std::string_view> open;
+        for (;;)
+        {
+            std::string_view tagName;
+            bool isEmpty = false;
+            if (! startTag (tagName, isEmpty))
+                return false;
+
+            if (! isEmpty)
+            {
+                if ((int) open.size() >= QoXmlGuard::maxNestingDepth)
+                    return false;
+                open.push_back (tagName);
+            }
+
+            // Close elements until the next start tag, or the root's end.
+            for (;;)
+            {
+                if (open.empty())
+                    return true;
+                if (! content())
+                    return false;
+                if (p[1] != '/')
+                    break;
+
+                p += 2;
+                const auto* start = p;
+                while (p < end && isNameChar (*p))
+                    ++p;
+                if (std::string_view (start, (size_t) (p - start)) != open.back())
+                    return false;
+                skipSpace();
+                if (p == end || *p != '>')
+                    return false;
+                ++p;
+                open.pop_back();
+            }
+        }
+    }
+
+    const char* p;
+    const char* const end;
+    int nodes = 0, attributes = 0, references = 0, referencesInValues = 0;
+    std::unordered_set<std::string_view> names;
+};
+} // namespace
+
+bool QoXmlGuard::isWellFormedUtf8 (const char* bytes, size_t numBytes)
+{
+    const auto* s = reinterpret_cast<const juce::uint8*> (bytes);
+    size_t i = 0;
+    while (i < numBytes)
+    {
+        const auto lead = s[i];
+        if (lead == 0)
+            return false;
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        size_t extra = 0;
+        juce::uint32 codePoint = 0, smallest = 0;
+        if ((lead & 0xe0) == 0xc0)      { extra = 1; codePoint = lead & 0x1fu; smallest = 0x80; }
+        else if ((lead & 0xf0) == 0xe0) { extra = 2; codePoint = lead & 0x0fu; smallest = 0x800; }
+        else if ((lead & 0xf8) == 0xf0) { extra = 3; codePoint = lead & 0x07u; smallest = 0x10000; }
+        else return false;
+
+        if (numBytes - i <= extra)
+            return false;
+
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            const auto next = s[i + k];
+            if ((next & 0xc0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (next & 0x3fu);
+        }
+
+        if (codePoint < smallest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool QoXmlGuard::isAcceptable (const char* utf8, size_t numBytes)
+{
+    if (utf8 == nullptr || numBytes > maxTextBytes || ! isWellFormedUtf8 (utf8, numBytes))
+        return false;
+
+    return DocumentCheck (utf8, numBytes).document();
+}
 
 bool QoXmlGuard::isAcceptable (const juce::String& text)
 {
-    if (text.getNumBytesAsUTF8() > maxTextBytes)
-        return false;
-
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return false;
-
-    return nestingWithinLimit (text);
-}
-
-bool QoXmlGuard::nestingWithinLimit (const juce::String& text)
-{
-    // Counts open elements the way the parser will see them: quoted attribute
-    // values, comments, processing instructions and CDATA do not nest.
-    int depth = 0;
-    auto p = text.getCharPointer();
-
-    while (! p.isEmpty())
-    {
-        if (*p != '<')
-        {
-            ++p;
-            continue;
-        }
-
-        ++p;
-        const auto c = *p;
-
-        if (c == '!')
-        {
-            // Comment, CDATA or other declaration: skip to its end.
-            const bool isComment = p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0;
-            const bool isCdata = p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0;
-            const char* terminator = isComment ? "-->" : (isCdata ? "]]>" : ">");
-            const int found = p.indexOf (juce::CharPointer_ASCII (terminator));
-            if (found < 0)
-                return true; // unterminated: the parser refuses it
-            p += found + (int) std::strlen (terminator);
-            continue;
-        }
-
-        if (c == '?')
-        {
-            const int found = p.indexOf (juce::CharPointer_ASCII ("?>"));
-            if (found < 0)
-                return true;
-            p += found + 2;
-            continue;
-        }
-
-        if (c == '/')
-        {
-            --depth;
-            continue;
-        }
-
-        // An opening tag: walk to its end, stepping over quoted values.
-        juce::juce_wchar quote = 0;
-        juce::juce_wchar previous = 0;
-        bool selfClosing = false;
-        while (! p.isEmpty())
-        {
-            const auto ch = *p;
-            if (quote != 0)
-            {
-                if (ch == quote)
-                    quote = 0;
-            }
-            else if (ch == '"' || ch == '\'')
-            {
-                quote = ch;
-            }
-            else if (ch == '>')
-            {
-                selfClosing = (previous == '/');
-                ++p;
-                break;
-            }
-            previous = ch;
-            ++p;
-        }
-
-        if (! selfClosing && ++depth > maxNestingDepth)
-            return false;
-    }
-
-    return true;
+    return isAcceptable (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 std::unique_ptr<juce::XmlElement> QoXmlGuard::parse (const juce::String& text)
@@ -97,37 +389,21 @@ std::unique_ptr<juce::XmlElement> QoXmlGuard::parse (const juce::String& text)
     if (! isAcceptable (text))
         return {};
 
-    juce::XmlDocument document (text);
-    auto root = document.getDocumentElement (false);
-
-    if (root == nullptr || ! rootIsClosed (text, *root))
-        return {};
-
-    return root;
+    return juce::XmlDocument (text).getDocumentElement (false);
 }
 
-bool QoXmlGuard::rootIsClosed (const juce::String& text, const juce::XmlElement& root)
+std::unique_ptr<juce::XmlElement> QoXmlGuard::parseUtf8 (const void* bytes, size_t numBytes)
 {
-    // The parser takes text that simply stops (such as "<QOKTR2FREE") as a
-    // complete element, so the document must end with the root's own end:
-    // its closing tag, or "/>" when the root is a single empty tag.
-    const auto trimmed = text.trimEnd();
-    if (! trimmed.endsWithChar ('>'))
-        return false;
+    if (bytes == nullptr)
+        return {};
 
-    const int lastTagStart = trimmed.lastIndexOfChar ('<');
-    if (lastTagStart < 0)
-        return false;
+    const auto* text = static_cast<const char*> (bytes);
+    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, numBytes)))
+        numBytes = (size_t) (zero - text);
 
-    const auto lastTag = trimmed.substring (lastTagStart);
-    const auto& name = root.getTagName();
+    if (! isAcceptable (text, numBytes))
+        return {};
 
-    if (lastTag.startsWith ("</"))
-        return lastTag.substring (2).dropLastCharacters (1).trim() == name;
-
-    if (! lastTag.endsWith ("/>") || root.getNumChildElements() > 0 || lastTagStart != trimmed.indexOf ("<" + name))
-        return false;
-
-    const auto afterName = lastTag.substring (1 + name.length());
-    return afterName.startsWithChar ('/') || juce::CharacterFunctions::isWhitespace (afterName[0]);
+    // Checked above: the decoded text has exactly these bytes.
+    return juce::XmlDocument (juce::String::fromUTF8 (text, (int) numBytes)).getDocumentElement (false);
 }

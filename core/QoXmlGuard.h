@@ -3,11 +3,20 @@
 #include <juce_core/juce_core.h>
 
 // Parses XML text that comes from outside the plug-in (host state, preset
-// files, the clipboard). Text that could make the parser expand entities,
-// exhaust memory or recurse without bound is refused before it is parsed:
-// a document type declaration or entity definition anywhere, more than
-// maxTextBytes of UTF-8, or elements nested deeper than maxNestingDepth.
-// Text that ends before its root element is closed is refused as well.
+// files, the clipboard). The text is checked completely before JUCE's parser
+// sees it, and only text in a plain subset of XML that the check and the
+// parser read alike is passed on:
+// - well-formed UTF-8: no overlong forms, no surrogates, nothing above
+//   U+10FFFF, no sequence cut off; a zero byte ends the text;
+// - an optional XML declaration at the start, then one root element, with
+//   comments and white space around it; no document type, no other
+//   processing instruction;
+// - names of ASCII letters, digits and "_-.:"; attribute values quoted,
+//   without "<"; every end tag names the element it closes;
+// - references only to the five predefined entities and to characters
+//   U+0001 to U+10FFFF, always closed by ";";
+// - limits on size, nesting, elements, attributes, distinct names and
+//   references, so that parsing an accepted text stays well under a second.
 class QoXmlGuard
 {
 public:
@@ -15,13 +24,34 @@ public:
     static constexpr size_t maxTextBytes = 4 * 1024 * 1024;
     // A real state nests three levels deep.
     static constexpr int maxNestingDepth = 32;
+    // Elements, text runs and CDATA sections together (a real state has 82
+    // elements, and as many runs of white space between them when it is indented).
+    static constexpr int maxNodes = 16384;
+    // A real state has about 5,700 attributes, 338 on its root.
+    static constexpr int maxAttributes = 65536;
+    static constexpr int maxAttributesPerElement = 4096;
+    // Element and attribute names that differ (a real state has about 750).
+    static constexpr int maxDistinctNames = 4096;
+    static constexpr int maxNameBytes = 256;
+    // Entity and character references. The state writer escapes every
+    // character outside plain ASCII, so a saved state holds at most one per
+    // character of its preset name and preset file path (1024 each). JUCE's
+    // parser copies an attribute value once for each reference in it, so
+    // values take far fewer than text does.
+    static constexpr int maxReferences = 65536;
+    static constexpr int maxReferencesPerValue = 1024;
+    static constexpr int maxReferencesInValues = 4096;
+
+    // Strictly well-formed UTF-8 (see above); a zero byte counts as invalid.
+    static bool isWellFormedUtf8 (const char* bytes, size_t numBytes);
 
     static bool isAcceptable (const juce::String& text);
+    static bool isAcceptable (const char* utf8, size_t numBytes);
+
     // The root element of the whole document, or null when the text is
     // refused or is not well-formed XML.
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
-
-private:
-    static bool nestingWithinLimit (const juce::String& text);
-    static bool rootIsClosed (const juce::String& text, const juce::XmlElement& root);
+    // The same for raw bytes from outside, read as UTF-8 up to the first zero
+    // byte or numBytes; nothing is turned into a String before it is checked.
+    static std::unique_ptr<juce::XmlElement> parseUtf8 (const void* bytes, size_t numBytes);
 };

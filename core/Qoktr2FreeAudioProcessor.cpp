@@ -27,6 +27,7 @@ Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
 
     valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
     createParameters();
+    pluginState.followUiState();
 
     if (juce::PluginHostType().isCubase())
         engine->enableHostStartSync();

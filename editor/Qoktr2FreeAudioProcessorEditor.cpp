@@ -390,7 +390,7 @@ void Qoktr2FreeAudioProcessorEditor::loadPresetFile (const juce::File& file)
 
 void Qoktr2FreeAudioProcessorEditor::selectAdjacentPreset (int direction)
 {
-    const auto id = presetFileHandler.getAdjacentPresetIndex (direction == 1, audioProcessor.lastPresetFile,
+    const auto id = presetFileHandler.getAdjacentPresetIndex (direction == 1, audioProcessor.getLastPresetFile(),
                                                               audioProcessor.presetFolder.toString());
 
     if (id >= 1 && id <= presetFileHandler.presetFiles.size())
@@ -404,7 +404,7 @@ void Qoktr2FreeAudioProcessorEditor::openPresetMenu (juce::Button* presetButton)
     if (folder.isEmpty())
         return;
 
-    presetFileHandler.showPresetMenu (getLocalBounds(), presetButton, folder, audioProcessor.lastPresetFile,
+    presetFileHandler.showPresetMenu (getLocalBounds(), presetButton, folder, audioProcessor.getLastPresetFile(),
                                       [this] (int id) { menuItemSelected (id); });
 
     juce::Component::unfocusAllComponents();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <cstring>
 #include "host/HostedPlugin.h"
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
@@ -10,6 +11,7 @@ enum : int
 {
     opOpen = 0,
     opClose = 1,
+    opGetOutputProperties = 34,
     opGetPlugCategory = 35,
     opGetEffectName = 45,
     opGetVendorString = 47,
@@ -73,6 +75,38 @@ TEST (Vst2Host, EffectRecordAndAnswersOfTheEntryPoint)
                           "receiveVstTimeInfo", "conformsToWindowRules", "supportsViewDpiScaling", "bypass" };
     for (auto* cap : yes)
         EXPECT_EQ (effect->dispatcher (effect, opCanDo, 0, 0, const_cast<char*> (cap), 0.0f), 1) << cap;
+
+    effect->dispatcher (effect, opClose, 0, 0, nullptr, 0.0f);
+}
+
+TEST (Vst2Host, PinPropertiesStayInsideTheShortestRecordAHostAllocates)
+{
+    LoadedLibrary lib (QO_BUILT_VST2_SO);
+    ASSERT_NE (lib.handle, nullptr) << dlerror();
+    auto entry = reinterpret_cast<EntryPoint> (dlsym (lib.handle, "VSTPluginMain"));
+    ASSERT_NE (entry, nullptr);
+    AEffect* effect = entry (&stubHostCallback);
+    ASSERT_NE (effect, nullptr);
+    effect->dispatcher (effect, opOpen, 0, 0, nullptr, 0.0f);
+
+    // Hosts built on fst-dev allocate the record without its reserved tail:
+    // 80 bytes (label 64, flags, arrangement, short label 8). Nothing may be
+    // written past them, and both labels end inside their fields.
+    constexpr size_t shortestRecord = 80;
+    static_assert (sizeof (VstPinProperties) == 128, "the record as the original interface declares it");
+    for (int index = 0; index < 2; ++index)
+    {
+        unsigned char record[256];
+        std::memset (record, 0xab, sizeof (record));
+        EXPECT_EQ (effect->dispatcher (effect, opGetOutputProperties, index, 0, record, 0.0f), 1) << index;
+        for (size_t i = shortestRecord; i < sizeof (record); ++i)
+            ASSERT_EQ (record[i], 0xab) << "byte " << i << " of output " << index;
+
+        EXPECT_NE (std::memchr (record, 0, 64), nullptr);
+        EXPECT_NE (std::memchr (record + 72, 0, 8), nullptr);
+        EXPECT_TRUE (juce::String (reinterpret_cast<const char*> (record)).startsWith ("Output")) << index;
+        EXPECT_TRUE (juce::String (reinterpret_cast<const char*> (record + 72)).startsWith ("Output")) << index;
+    }
 
     effect->dispatcher (effect, opClose, 0, 0, nullptr, 0.0f);
 }

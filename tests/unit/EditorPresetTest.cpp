@@ -15,7 +15,7 @@ namespace
                          .getNonexistentChildFile ("qo-editor-presets", {}, false);
             ASSERT_TRUE (folder.createDirectory());
             h.processor->presetFolder = folder.getFullPathName();
-            h.processor->lastPresetFile = {};
+            h.processor->setLastPresetFile ({});
             h.processor->lastSaveFolder = {};
             swing = h.processor->parameterIds.indexOf ("global_swg");
             ASSERT_GE (swing, 0);
@@ -59,12 +59,12 @@ TEST_F (EditorPresets, SaveAsAsksForAFileAndWritesThePreset)
 
     const auto archive = saveAs ("Bass1", 1.5f);
     EXPECT_TRUE (archive.existsAsFile());
-    EXPECT_EQ (h.processor->lastPresetFile, archive.getFullPathName());
+    EXPECT_EQ (h.processor->getLastPresetFile(), archive.getFullPathName());
     MessagePump::drain();
     EXPECT_EQ (bar().buttons[QoPluginMenuPanel::presetButton].getButtonText(), "Bass1");
 
     // Without a current file, "Save" asks for a name too.
-    h.processor->lastPresetFile = {};
+    h.processor->setLastPresetFile ({});
     h.editor->menuItemSelected (QoMainMenuHandler::cmdSave);
     EXPECT_EQ (h.platform->choosers.size(), 3u);
     EXPECT_TRUE (h.platform->questions.empty());
@@ -103,7 +103,7 @@ TEST_F (EditorPresets, PreviousAndNextStepThroughTheFolder)
     const auto a = saveAs ("A", 0.25f);
     const auto b = saveAs ("B", 0.5f);
     const auto c = saveAs ("C", 0.75f);
-    h.processor->lastPresetFile = {};
+    h.processor->setLastPresetFile ({});
 
     struct Step { int button; float swingValue; juce::File file; };
     const Step steps[] = {
@@ -123,7 +123,7 @@ TEST_F (EditorPresets, PreviousAndNextStepThroughTheFolder)
         EXPECT_TRUE (h.editor->isTimerRunning (Qoktr2FreeAudioProcessorEditor::presetLoadedTimer));
         MessagePump::drain();
         EXPECT_FLOAT_EQ (h.processor->getParameterValue (swing), step.swingValue) << step.file.getFileName();
-        EXPECT_EQ (h.processor->lastPresetFile, step.file.getFullPathName());
+        EXPECT_EQ (h.processor->getLastPresetFile(), step.file.getFullPathName());
         EXPECT_EQ (bar().buttons[QoPluginMenuPanel::presetButton].getButtonText(),
                    step.file.getFileNameWithoutExtension());
     }
@@ -157,7 +157,7 @@ TEST_F (EditorPresets, PresetButtonShowsTheFolderMenuAndLoadsTheChoice)
     EXPECT_FLOAT_EQ (h.processor->getParameterValue (swing), 1.0f);
     shown.onResult (idOfB);
     EXPECT_FLOAT_EQ (h.processor->getParameterValue (swing), 0.5f);
-    EXPECT_EQ (h.processor->lastPresetFile, b.getFullPathName());
+    EXPECT_EQ (h.processor->getLastPresetFile(), b.getFullPathName());
 
     // An empty preset folder setting shows no menu.
     h.processor->presetFolder = juce::String();

@@ -187,7 +187,7 @@ TEST (MenuCommands, InitializeResetsValuesSnapshotsAndName)
         EXPECT_FLOAT_EQ (p.getParameterValue (i), p.parameterTable.getDefault (i)) << p.parameterIds[i];
 
     EXPECT_EQ (p.presetName.toString(), "init*");
-    EXPECT_TRUE (p.lastPresetFile.isEmpty());
+    EXPECT_TRUE (p.getLastPresetFile().isEmpty());
     EXPECT_NEAR ((double) p.valueTreeState->state.getChildWithName ("uistate").getProperty ("rndrange1"), 0.3, 1.0e-6);
 }
 

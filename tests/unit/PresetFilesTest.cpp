@@ -27,7 +27,7 @@ protected:
     {
         presets.chooseSaveFile = [chosen] (const juce::File&, std::function<void (const juce::File&)> done) { done (chosen); };
         presets.savePreset (1);
-        return juce::File (processor.lastPresetFile);
+        return juce::File (processor.getLastPresetFile());
     }
 
     // An archive with the given entries (name, text).
@@ -146,7 +146,7 @@ TEST_F (PresetFiles, ArchiveHoldsTheStateAsTextThatAnotherInstanceLoads)
     for (int i = 0; i < 320; ++i)
         EXPECT_EQ (other.getParameterValue (i), processor.getParameterValue (i)) << i;
     EXPECT_EQ (other.presetName.toString(), juce::String ("Keys"));
-    EXPECT_EQ (other.lastPresetFile, archive.getFullPathName());
+    EXPECT_EQ (other.getLastPresetFile(), archive.getFullPathName());
     EXPECT_FALSE (other.isTimerRunning (2)) << "loading never marks the preset modified";
 }
 
@@ -169,7 +169,7 @@ TEST_F (PresetFiles, CancelledSaveAsChangesNothingAndStartsInTheRightFolder)
     };
     presets.savePreset (1);
     EXPECT_EQ (startSeen, folder) << "without a last save folder the chooser starts in the preset folder";
-    EXPECT_TRUE (processor.lastPresetFile.isEmpty());
+    EXPECT_TRUE (processor.getLastPresetFile().isEmpty());
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 
     saveAs (folder.getChildFile ("deeper/One"));
@@ -178,7 +178,7 @@ TEST_F (PresetFiles, CancelledSaveAsChangesNothingAndStartsInTheRightFolder)
         startSeen = start;
         done ({});
     };
-    processor.lastPresetFile = {};
+    processor.setLastPresetFile ({});
     presets.savePreset (0);
     EXPECT_EQ (startSeen, folder.getChildFile ("deeper")) << "save without a current file is save as";
 }
@@ -214,7 +214,7 @@ TEST_F (PresetFiles, SaveAsksBeforeOverwritingAndNoLeavesTheDiskAlone)
     answer = true;
     presets.savePreset (0);
     EXPECT_EQ (processor.presetName.toString(), juce::String ("Drums"));
-    EXPECT_EQ (processor.lastPresetFile, archive.getFullPathName());
+    EXPECT_EQ (processor.getLastPresetFile(), archive.getFullPathName());
     const auto entry = readArchive (archive);
     EXPECT_EQ (entry.name, juce::String ("Drums.qopreset"));
     EXPECT_TRUE (entry.text.contains ("blk1_pitch_stp2=\"9.0\""));
@@ -260,7 +260,7 @@ TEST_F (PresetFiles, AFailedOverwriteKeepsTheOldFileAndReportsNoSuccess)
     archive.loadFileAsData (after);
     EXPECT_EQ (after, original) << "the old preset is intact";
     EXPECT_EQ (processor.presetName.toString(), juce::String ("Keep*")) << "nothing claims the preset was saved";
-    EXPECT_EQ (processor.lastPresetFile, archive.getFullPathName());
+    EXPECT_EQ (processor.getLastPresetFile(), archive.getFullPathName());
     EXPECT_FALSE (folder.getChildFile ("Other.zip").exists());
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
 
@@ -269,7 +269,7 @@ TEST_F (PresetFiles, AFailedOverwriteKeepsTheOldFileAndReportsNoSuccess)
     ASSERT_TRUE (blocker.createDirectory());
     EXPECT_FALSE (presets.saveChosenPresetFile (folder.getChildFile ("Dir")));
     EXPECT_TRUE (blocker.isDirectory());
-    EXPECT_EQ (processor.lastPresetFile, archive.getFullPathName());
+    EXPECT_EQ (processor.getLastPresetFile(), archive.getFullPathName());
 }
 
 //==============================================================================
@@ -311,19 +311,19 @@ TEST_F (PresetFiles, UnreadableFilesChangeNothingForeignXmlBecomesTheCurrentFile
     for (auto& c : cases)
     {
         const auto before = values();
-        const auto lastBefore = processor.lastPresetFile;
+        const auto lastBefore = processor.getLastPresetFile();
         const auto result = presets.loadPresetFile (c.file);
         EXPECT_EQ (values(), before) << c.name;
         EXPECT_EQ (processor.presetName.toString(), juce::String ("Current")) << c.name;
         if (c.outcome == Outcome::unreadable)
         {
             EXPECT_EQ (result, QoPresetFiles::LoadResult::unreadable) << c.name;
-            EXPECT_EQ (processor.lastPresetFile, lastBefore) << c.name;
+            EXPECT_EQ (processor.getLastPresetFile(), lastBefore) << c.name;
         }
         else
         {
             EXPECT_EQ (result, QoPresetFiles::LoadResult::foreignRoot) << c.name;
-            EXPECT_EQ (processor.lastPresetFile, c.file.getFullPathName()) << c.name;
+            EXPECT_EQ (processor.getLastPresetFile(), c.file.getFullPathName()) << c.name;
         }
     }
 }
@@ -425,10 +425,10 @@ TEST_F (PresetFiles, NextAndPreviousWrapAroundTheList)
 
     processor.setLastPresetFile (path ("p3.zip"));
     EXPECT_EQ (presets.selectAdjacentPreset (1), QoPresetFiles::LoadResult::restored);
-    EXPECT_EQ (processor.lastPresetFile, path ("p1.zip"));
+    EXPECT_EQ (processor.getLastPresetFile(), path ("p1.zip"));
     EXPECT_EQ (processor.presetName.toString(), juce::String ("p1"));
     EXPECT_EQ (presets.selectAdjacentPreset (0), QoPresetFiles::LoadResult::restored);
-    EXPECT_EQ (processor.lastPresetFile, path ("p3.zip"));
+    EXPECT_EQ (processor.getLastPresetFile(), path ("p3.zip"));
 }
 
 TEST_F (PresetFiles, ASymbolicLinkLoopDoesNotHangTheListing)
@@ -472,8 +472,8 @@ TEST_F (PresetFiles, PresetMenuIsShownWithItsSizesAndLoadsTheChosenItem)
     ASSERT_TRUE (pending != nullptr);
 
     pending (0);
-    EXPECT_TRUE (processor.lastPresetFile.isEmpty()) << "closing the menu loads nothing";
+    EXPECT_TRUE (processor.getLastPresetFile().isEmpty()) << "closing the menu loads nothing";
     pending (2);
     EXPECT_EQ (processor.presetName.toString(), juce::String ("Chosen"));
-    EXPECT_EQ (processor.lastPresetFile, folder.getChildFile ("z.zip").getFullPathName());
+    EXPECT_EQ (processor.getLastPresetFile(), folder.getChildFile ("z.zip").getFullPathName());
 }

@@ -196,7 +196,7 @@ TEST (StatePluginState, FullRoundTripAcrossTwoInstancesRestoresEveryValue)
     expectSameData (source, restored);
     expectSameUiState (source, restored);
     EXPECT_EQ (restored.presetName.toString(), source.presetName.toString());
-    EXPECT_TRUE (restored.lastPresetFile.isEmpty()) << "the current preset file is not read back";
+    EXPECT_TRUE (restored.getLastPresetFile().isEmpty()) << "the current preset file is not read back";
     EXPECT_EQ (withoutLastPresetFolder (stateText (restored)), withoutLastPresetFolder (stateText (source)));
     EXPECT_FALSE (restored.restoringState);
     EXPECT_EQ (restored.engine->midiChannel, 10) << "the restored channel plays without an editor";

@@ -40,6 +40,17 @@ TEST (StateXmlGuard, AcceptsOrdinaryDocumentsAndRefusesDangerousOnes)
         { "empty root tag with trailing blanks", "<QOKTR2FREE a=\"1\" />\n\n", true },
         { "closing tag with inner blank", "<QOKTR2FREE a=\"1\"><x/></QOKTR2FREE >", true },
         { "empty", "", false },
+        { "comment after the root", "<r/>\r\n<!-- saved -->\r\n", true },
+        { "processing instruction in content", "<r><?x?></r>", false },
+        { "processing instruction before the root", "<?x?><r/>", false },
+        { "declaration after a comment", "<!-- a --><?xml version=\"1.0\"?><r/>", false },
+        { "every predefined entity and character references", "<r v=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x10FFFF;&#xd800;\">&#10;</r>", true },
+        { "upper-case entity", "<r v=\"&AMP;\"/>", false },
+        { "gap after the opening bracket", "< r/>", false },
+        { "attributes without white space between", "<r a=\"1\"b=\"2\"/>", false },
+        { "vertical tab inside a tag", "<r\va=\"1\"/>", false },
+        { "name with a letter beyond ASCII", juce::String::fromUTF8 ("<r\xC3\xA9/>"), false },
+        { "letters beyond ASCII in values and text", juce::String::fromUTF8 ("<r v=\"\xC3\xA9\">\xE2\x82\xAC</r>"), true },
     };
 
     for (auto& c : cases)
@@ -56,4 +67,34 @@ TEST (StateXmlGuard, ExpandsNothingFromADocumentTypeEvenWhenOtherwiseValid)
     ASSERT_NE (juce::parseXML (text), nullptr) << "the plain parser accepts it";
     EXPECT_EQ (QoXmlGuard::parse (text), nullptr);
     EXPECT_FALSE (QoXmlGuard::isAcceptable (text));
+}
+
+TEST (StateXmlGuard, TakesOnlyStrictlyWellFormedUtf8)
+{
+    struct Case { const char* name; std::string bytes; bool valid; };
+    const std::vector<Case> cases {
+        { "ascii", "abc", true },
+        { "two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB9", true },
+        { "largest code point", "\xF4\x8F\xBF\xBF", true },
+        { "last before surrogates and first after", "\xED\x9F\xBF\xEE\x80\x80", true },
+        { "overlong zero", "a\xC0\x80" "b", false },
+        { "overlong slash", "\xC1\xAF", false },
+        { "overlong three bytes", "\xE0\x9F\xBF", false },
+        { "overlong four bytes", "\xF0\x8F\xBF\xBF", false },
+        { "surrogate", "\xED\xA0\x80", false },
+        { "above U+10FFFF", "\xF4\x90\x80\x80", false },
+        { "five-byte lead", "\xF8\x88\x80\x80\x80", false },
+        { "lone continuation", "\x80", false },
+        { "cut off", "a\xE2\x82", false },
+        { "continuation missing", "\xE2\x28\xA1", false },
+        { "zero byte", std::string ("a\0b", 3), false },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (QoXmlGuard::isWellFormedUtf8 (c.bytes.data(), c.bytes.size()), c.valid) << c.name;
+
+    // Raw bytes: nothing past the given size is read, and text ends at a zero byte.
+    const char bytes[] = "<r/>trailing";
+    EXPECT_NE (QoXmlGuard::parseUtf8 (bytes, 4), nullptr);
+    EXPECT_EQ (QoXmlGuard::parseUtf8 (bytes, 3), nullptr);
+    EXPECT_NE (QoXmlGuard::parseUtf8 ("<r/>\0<<<", 8), nullptr);
 }

@@ -7,7 +7,7 @@
 // program data or an opaque chunk. Only fixed-size fields are declared; the
 // trailing arrays are variable length in files.
 #pragma once
-#include "pluginterfaces/fst/aeffect.h"
+#include "aeffect.h"
 
 #define cMagic           'CcnK'
 #define fMagic           'FxCk'
