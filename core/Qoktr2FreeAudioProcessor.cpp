@@ -1,13 +1,19 @@
 #include "core/Qoktr2FreeAudioProcessor.h"
 #include "editor/Qoktr2FreeAudioProcessorEditor.h"
 
+namespace
+{
+    // Bytes reserved once for the bypassed block's note-offs and the host events moved behind them.
+    constexpr int bypassMidiRoom = 4096;
+}
+
 Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     processSpec = { 1000.0, 10, 2 };
     transposeEvents.reserve (256);
     engineMidiOut.ensureSize (4096);
-    bypassNoteOffs.ensureSize (4096);
+    bypassNoteOffs.ensureSize (bypassMidiRoom);
 
     engine = std::make_unique<QoKTR2_MainEngine> (&chainerData, blockData.data(), &globalPlaySettings,
                                                   &chainerStepValue, &blockStepValue, &midiTriggerSettings);
@@ -141,7 +147,19 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     engine->forgetAllNotes();
 
     if (! bypassNoteOffs.isEmpty())
+    {
+        // The note-offs go out before the host's own events of the same sample, so a
+        // host note-on at sample 0 is not ended by one of ours. The host's events are
+        // moved behind them through bypassNoteOffs, whose room was reserved; when they
+        // would not fit there, they stay first rather than allocate here.
+        const auto needed = bypassNoteOffs.data.size() + midiMessages.data.size();
+        if (! midiMessages.isEmpty() && needed <= bypassMidiRoom)
+        {
+            bypassNoteOffs.addEvents (midiMessages, 0, -1, 0);
+            midiMessages.clear();
+        }
         midiMessages.addEvents (bypassNoteOffs, 0, -1, 0);
+    }
 
     audioCallbackCount.fetch_add (1, std::memory_order_relaxed);
 }

@@ -49,6 +49,30 @@ TEST (EngineProcessor, BypassEndsSoundingNotesAndPassesIncomingMidi)
         EXPECT_EQ (count, 0) << note;
 }
 
+TEST (EngineProcessor, BypassNoteOffsGoBeforeTheHostsEventsOfTheSameSample)
+{
+    EngineRenderer r;
+    r.play();
+    r.renderBlocks (2);
+    ASSERT_EQ (r.noteOns().size(), 1u);
+    const int sounding = r.noteOns().front().note;
+
+    // The host plays the same pitch at the first sample of the bypassed block.
+    juce::MidiBuffer in;
+    in.addEvent (juce::MidiMessage::noteOn (1, sounding, (juce::uint8) 90), 0);
+    in.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 0);
+    r.renderBlock (in, -1, true);
+
+    std::vector<juce::MidiMessage> out;
+    for (const auto m : r.lastOutput)
+        out.push_back (m.getMessage());
+    ASSERT_EQ (out.size(), 3u);
+    EXPECT_TRUE (out[0].isNoteOff()) << "ours first";
+    EXPECT_EQ (out[0].getNoteNumber(), sounding);
+    EXPECT_TRUE (out[1].isNoteOn()) << "then the host's, in their order";
+    EXPECT_TRUE (out[2].isController());
+}
+
 TEST (EngineProcessor, APlayHeadSetAfterTheFirstBlockIsUsed)
 {
     EngineRenderer r;
