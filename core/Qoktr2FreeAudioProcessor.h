@@ -111,16 +111,24 @@ public:
     // allocate: the change only raises these flags, and the poll timer starts
     // timer 2 and announces recalled snapshots on the message thread.
     std::atomic<bool> audioPrepared { false };
-    // Poll ticks that recalled values wait before they are announced: for an
-    // audio callback (a host that runs none is told after noAudioWaitTicks),
-    // for quietTicksNeeded ticks without a host write, and at most
-    // maxAnnounceWaitTicks while the host keeps writing.
-    static constexpr int noAudioWaitTicks = 7;
-    static constexpr int quietTicksNeeded = 3;
-    static constexpr int maxAnnounceWaitTicks = 34;
-    int announceWaitTicks = 0;
-    int quietTicks = 0;
-    uint32_t lastSeenHostWriteCount = 0;
+
+    // When the host notifier delivers (see checkHostNotifications): not
+    // while a restore runs; not before the host's writes have paused for
+    // hostQuietMs (a host may be passing on a batch of writes made right
+    // after a switch); and while the host runs audio callbacks (one ended
+    // within audioActiveMs), not before a callback that began after the
+    // latest change has ended, so that the host's writes queued for that
+    // callback have arrived. A save asks for delivery at once.
+    static constexpr juce::uint32 hostQuietMs = 4;
+    static constexpr double audioActiveMs = 60.0;
+    static constexpr int retryTimerId = 7;
+    static constexpr int retryIntervalMs = 2;
+    std::atomic<bool> deliveryRequested { false };
+    uint32_t lastSeenCallbackCount = 0;
+    double lastCallbackSeenTime = -1.0e9;
+    void checkHostNotifications() override;
+    // Whether the flagged values may go out now (message thread).
+    bool hostNotificationsDue();
     std::atomic<bool> presetModifiedPending { false };
     // Lock-free (unlike JUCE's own check, which takes a mutex).
     static bool isMessageThread() noexcept;
