@@ -71,6 +71,24 @@ QoParamBase::~QoParamBase()
                 parameter->removeListener (&gestureEndFlusher);
 }
 
+void QoParamBase::GestureEndFlusher::parameterValueChanged (int index, float newValue)
+{
+    // A write from outside (the host) between two steps of a stepped
+    // parameter holds the nearest step; the host keeps the value it wrote
+    // unless it is told the step.
+    if (ownWriteDepth > 0 || owner.valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, owner.parameterIds.size()))
+        return;
+
+    if (auto* parameter = owner.valueTreeState->getParameter (owner.parameterIds[index]))
+    {
+        if (std::abs (parameter->getValue() - newValue) > 1.0e-6f)
+        {
+            owner.hostNotifier.markChanged (index, owner.audioCallbackCount.load (relaxed), owner.isAudioThread());
+            owner.announceRecalledValues();
+        }
+    }
+}
+
 void QoParamBase::GestureEndFlusher::parameterGestureChanged (int, bool gestureIsStarting)
 {
     if (! gestureIsStarting && juce::MessageManager::existsAndIsCurrentThread())

@@ -134,6 +134,9 @@ public:
     // Message thread: sees that the host is told of the flagged parameters
     // (the processor decides when; here at once).
     virtual void checkHostNotifications() { hostNotifier.deliverNow(); }
+    // Any thread: asks for the flagged parameters to be sent (the processor
+    // leaves the audio thread to its poll timer).
+    virtual void announceRecalledValues() {}
 
 protected:
     void undoRedoStarting() override;
@@ -157,7 +160,7 @@ private:
     struct GestureEndFlusher : juce::AudioProcessorParameter::Listener
     {
         explicit GestureEndFlusher (QoParamBase& o) : owner (o) {}
-        void parameterValueChanged (int, float) override {}
+        void parameterValueChanged (int index, float newValue) override;
         void parameterGestureChanged (int, bool gestureIsStarting) override;
         QoParamBase& owner;
     };

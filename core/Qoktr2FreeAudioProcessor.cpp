@@ -63,6 +63,14 @@ void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     if (! isTimerRunning (audioPollTimerId))
         startTimer (audioPollTimerId, audioPollIntervalMs);
     audioPrepared.store (true, std::memory_order_relaxed);
+    audioReleased.store (false, std::memory_order_relaxed);
+}
+
+void Qoktr2FreeAudioProcessor::releaseResources()
+{
+    // No audio callback follows until the next prepareToPlay: nothing the
+    // host writes waits for one.
+    audioReleased.store (true, std::memory_order_relaxed);
 }
 
 bool Qoktr2FreeAudioProcessor::isMessageThread() noexcept
@@ -309,20 +317,19 @@ bool Qoktr2FreeAudioProcessor::hostNotificationsDue()
     if (deliveryRequested.load (std::memory_order_relaxed))
         return true;
 
-    const auto now = juce::Time::getMillisecondCounter();
-    if (now - lastHostWriteTime.load (std::memory_order_relaxed) < hostQuietMs)
-        return false;
-
-    const auto count = audioCallbackCount.load (std::memory_order_relaxed);
+    noteAudioCallbacks();
     const auto nowHiRes = juce::Time::getMillisecondCounterHiRes();
-    if (count != lastSeenCallbackCount)
-    {
-        lastSeenCallbackCount = count;
-        lastCallbackSeenTime = nowHiRes;
-    }
+    if (pendingSinceTime <= 0.0)
+        pendingSinceTime = nowHiRes;
+
+    const auto now = juce::Time::getMillisecondCounter();
+    if (now - lastHostWriteTime.load (std::memory_order_relaxed) < hostQuietMs && nowHiRes - pendingSinceTime < maxWaitMs)
+        return false;
 
     if (nowHiRes - lastCallbackSeenTime >= audioActiveMs)
         return true;
+
+    const auto count = audioCallbackCount.load (std::memory_order_relaxed);
 
     // A change made inside an audio callback came with everything the host
     // had queued for that callback; once that callback has ended, nothing
@@ -332,18 +339,34 @@ bool Qoktr2FreeAudioProcessor::hostNotificationsDue()
     return since >= 2 || (since >= 1 && hostNotifier.wasMarkedOnAudioThread());
 }
 
+void Qoktr2FreeAudioProcessor::noteAudioCallbacks()
+{
+    const auto count = audioCallbackCount.load (std::memory_order_relaxed);
+    if (count != lastSeenCallbackCount)
+    {
+        lastSeenCallbackCount = count;
+        lastCallbackSeenTime = juce::Time::getMillisecondCounterHiRes();
+    }
+    if (audioReleased.exchange (false, std::memory_order_relaxed))
+        lastCallbackSeenTime = -1.0e9;
+}
+
 void Qoktr2FreeAudioProcessor::checkHostNotifications()
 {
     if (! hostNotifier.isPending())
     {
         deliveryRequested.store (false, std::memory_order_relaxed);
+        pendingSinceTime = 0.0;
         return;
     }
 
     if (hostNotificationsDue())
     {
         if (hostNotifier.deliverNow())
+        {
             deliveryRequested.store (false, std::memory_order_relaxed);
+            pendingSinceTime = 0.0;
+        }
         return;
     }
 
@@ -420,6 +443,7 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
         engine->publishStepValues();
         if (presetModifiedPending.exchange (false, std::memory_order_relaxed))
             startTimer (2, 300);
+        noteAudioCallbacks();
         if (hostNotifier.isPending())
             checkHostNotifications();
         if (transposeQueueFifo.getNumReady() > 0 && ! isTimerRunning (5))
