@@ -121,7 +121,7 @@ public:
     // the latest change has ended, so that the host's writes queued for that
     // callback have arrived. A save asks for delivery at once.
     static constexpr juce::uint32 hostQuietMs = 4;
-    static constexpr double audioActiveMs = 250.0;
+    static constexpr double audioActiveMs = 60.0;
     std::atomic<bool> audioReleased { false };
     static constexpr double maxWaitMs = 500.0;
     double pendingSinceTime = 0.0;
