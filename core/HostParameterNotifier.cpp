@@ -1,7 +1,7 @@
 #include "core/HostParameterNotifier.h"
 
-HostParameterNotifier::HostParameterNotifier (juce::CriticalSection& lockToUse, Sender senderToUse)
-    : restoreLock (lockToUse), sender (std::move (senderToUse))
+HostParameterNotifier::HostParameterNotifier (Sender senderToUse, DeliveryCheck checkToUse)
+    : sender (std::move (senderToUse)), check (std::move (checkToUse))
 {
     for (auto& f : flags)
         f.store (false, std::memory_order_relaxed);
@@ -12,12 +12,13 @@ HostParameterNotifier::~HostParameterNotifier()
     cancel();
 }
 
-void HostParameterNotifier::markChanged (int index, uint32_t processCount) noexcept
+void HostParameterNotifier::markChanged (int index, uint32_t processCount, bool onAudioThread) noexcept
 {
     if (! juce::isPositiveAndBelow (index, maxParameters))
         return;
 
     markedProcessCount.store (processCount, std::memory_order_relaxed);
+    markedOnAudioThread.store (onAudioThread, std::memory_order_relaxed);
     flags[(size_t) index].store (true, std::memory_order_relaxed);
     anyPending.store (true, std::memory_order_release);
 }
@@ -34,10 +35,38 @@ void HostParameterNotifier::deliverSoon()
         triggerAsyncUpdate();
 }
 
-void HostParameterNotifier::deliverNow()
+bool HostParameterNotifier::deliverNow()
 {
     cancelPendingUpdate();
-    handleAsyncUpdate();
+
+    // A value that changes while it is sent is flagged again and goes out
+    // in the next pass; a few passes settle any race with another thread.
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        if (isRestoring())
+            return false;
+
+        // Cleared before the flags are read: a change marked meanwhile raises
+        // it again.
+        if (! anyPending.exchange (false, std::memory_order_acq_rel))
+            return true;
+
+        for (int i = 0; i < maxParameters; ++i)
+        {
+            if (! flags[(size_t) i].exchange (false, std::memory_order_relaxed) || sender == nullptr)
+                continue;
+
+            if (sender (i))
+            {
+                flags[(size_t) i].store (true, std::memory_order_relaxed);
+                anyPending.store (true, std::memory_order_release);
+            }
+        }
+    }
+
+    if (isPending())
+        triggerAsyncUpdate();
+    return ! isPending();
 }
 
 void HostParameterNotifier::cancel()
@@ -50,20 +79,11 @@ void HostParameterNotifier::cancel()
 
 void HostParameterNotifier::handleAsyncUpdate()
 {
-    const juce::ScopedTryLock stl (restoreLock);
-    if (! stl.isLocked())
-    {
-        // A state restore is running on another thread: try again afterwards.
-        triggerAsyncUpdate();
-        return;
-    }
-
-    // Cleared before the flags are read: a change marked meanwhile raises it
-    // again and is sent next time.
-    if (! anyPending.exchange (false, std::memory_order_acq_rel))
+    if (! isPending())
         return;
 
-    for (int i = 0; i < maxParameters; ++i)
-        if (flags[(size_t) i].exchange (false, std::memory_order_relaxed) && sender != nullptr)
-            sender (i);
+    if (check != nullptr)
+        check();
+    else
+        deliverNow();
 }

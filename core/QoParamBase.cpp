@@ -11,6 +11,8 @@ namespace
     // a change that arrives outside of them comes from the host or from a
     // bound control.
     thread_local int ownWriteDepth = 0;
+    // Depth of QuietOwnWrites scopes on this thread.
+    thread_local int quietWriteDepth = 0;
 
     struct OwnWrite
     {
@@ -19,8 +21,19 @@ namespace
     };
 }
 
+QoParamBase::QuietOwnWrites::QuietOwnWrites() noexcept { ++quietWriteDepth; }
+QoParamBase::QuietOwnWrites::~QuietOwnWrites() { --quietWriteDepth; }
+bool QoParamBase::inQuietOwnWrites() noexcept { return quietWriteDepth > 0; }
+
+bool QoParamBase::isAudioThread() const noexcept
+{
+    const auto id = audioThreadId.load (relaxed);
+    return id != nullptr && id == juce::Thread::getCurrentThreadId();
+}
+
 QoParamBase::QoParamBase()
-    : hostNotifier (stateRestoreLock, [this] (int index) { sendValueToHost (index); })
+    : hostNotifier ([this] (int index) { return sendValueToHost (index); },
+                    [this] { checkHostNotifications(); })
 {
     // "midich" is listed twice; walking the list in order ends on its last
     // default, channel 1.
@@ -56,6 +69,24 @@ QoParamBase::~QoParamBase()
         for (const auto& id : parameterIds)
             if (auto* parameter = valueTreeState->getParameter (id))
                 parameter->removeListener (&gestureEndFlusher);
+}
+
+void QoParamBase::GestureEndFlusher::parameterValueChanged (int index, float newValue)
+{
+    // A write from outside (the host) between two steps of a stepped
+    // parameter holds the nearest step; the host keeps the value it wrote
+    // unless it is told the step.
+    if (ownWriteDepth > 0 || owner.valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, owner.parameterIds.size()))
+        return;
+
+    if (auto* parameter = owner.valueTreeState->getParameter (owner.parameterIds[index]))
+    {
+        if (std::abs (parameter->getValue() - newValue) > 1.0e-6f)
+        {
+            owner.hostNotifier.markChanged (index, owner.audioCallbackCount.load (relaxed), owner.isAudioThread());
+            owner.announceRecalledValues();
+        }
+    }
 }
 
 void QoParamBase::GestureEndFlusher::parameterGestureChanged (int, bool gestureIsStarting)
@@ -118,7 +149,21 @@ void QoParamBase::setParameterByIndex (int index, float plainValue)
     {
         const auto& range = parameter->getNormalisableRange();
         const OwnWrite ownWrite;
-        parameter->setValueNotifyingHost (range.convertTo0to1 (plainValue));
+
+        // On the message thread, outside a recall or restore, the host is told
+        // at once, as a control would tell it. Anywhere else the value is set
+        // and routed (the parameter tree hears of it through the parameter's
+        // own change callback) and the host notifier tells the host later.
+        if (quietWriteDepth == 0 && juce::MessageManager::existsAndIsCurrentThread())
+        {
+            parameter->setValueNotifyingHost (range.convertTo0to1 (plainValue));
+            return;
+        }
+
+        const float before = parameter->getValue();
+        parameter->setValue (range.convertTo0to1 (plainValue));
+        if (parameter->getValue() != before)
+            hostNotifier.markChanged (index, audioCallbackCount.load (relaxed), isAudioThread());
     }
 }
 
@@ -135,23 +180,18 @@ void QoParamBase::setRecalledParameter (int index, float plainValue, uint32_t ho
     if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
     {
         // A value the parameter already holds is neither set nor announced:
-        // the host hears only of what changes.
-        const float before = parameter->getValue();
-        if (parameter->convertTo0to1 (plainValue) == before)
+        // the host hears only of what changes. The quiet write flags what
+        // changes for the host notifier.
+        if (parameter->convertTo0to1 (plainValue) == parameter->getValue())
             return;
 
+        const QuietOwnWrites quiet;
         setParameterByIndex (index, plainValue);
 
         // A host write that came in on another thread while the recalled
         // value was being set is put back: it is the later of the two.
         if ((int32_t) (lastHostWriteNumbers[(size_t) index].load (relaxed) - hostWritesBefore) > 0)
-        {
             setParameterByIndex (index, lastHostValues[(size_t) index].load (relaxed));
-            return;
-        }
-
-        if (parameter->getValue() != before)
-            hostNotifier.markChanged (index, audioCallbackCount.load (relaxed));
     }
 }
 
@@ -275,6 +315,7 @@ bool QoParamBase::takeHostWrite (int index, float value)
     if (comesBeforeItsSelector (index) && hostNotifier.isFlagged (index) && lastHostEpochs[i].load (relaxed) == epoch
         && lastHostValues[i].load (relaxed) == value && routedValues[i].load (relaxed) != value)
     {
+        const QuietOwnWrites quiet;
         setParameterByIndex (index, routedValues[i].load (relaxed));
         return true;
     }
@@ -283,6 +324,7 @@ bool QoParamBase::takeHostWrite (int index, float value)
     // parameter: it knows the value now, and no pending announcement of a
     // recalled value may overwrite it.
     hostNotifier.hostWrote (index);
+    lastHostWriteTime.store (juce::Time::getMillisecondCounter(), relaxed);
     lastHostValues[i].store (value, relaxed);
     lastHostEpochs[i].store (epoch, relaxed);
     lastHostWriteNumbers[i].store (hostWriteCount.fetch_add (1, relaxed) + 1, relaxed);
@@ -350,16 +392,23 @@ bool QoParamBase::routeUndoneParameterChanges()
     return true;
 }
 
-void QoParamBase::sendValueToHost (int index)
+bool QoParamBase::sendValueToHost (int index)
 {
     if (valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, parameterIds.size()))
-        return;
+        return false;
 
     // The value is already set; this repeats the notification with the value
     // the parameter holds now. It reaches the plug-in client (and so the
-    // host) and the bound controls.
+    // host) and the bound controls. A change on another thread meanwhile
+    // (a host write, a restore) may have reached the host before this
+    // older value did: the caller sends again.
     if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    {
+        const float value = parameter->getValue();
+        parameter->sendValueChangedMessageToListeners (value);
+        return parameter->getValue() != value;
+    }
+    return false;
 }
 
 //==============================================================================

@@ -105,10 +105,38 @@ public:
     std::array<int, 3> blockSizeIndex { { 2, 78, 154 } };
     std::array<int, 3> blockPitchRowStart { { 4, 80, 156 } };
 
-    // Held by the state reader while it applies a state; the host notifier
-    // never runs inside it.
+    // Held by the state reader while it applies a state, so that two
+    // restores never interleave. Nothing inside it calls the host.
     juce::CriticalSection stateRestoreLock;
     HostParameterNotifier hostNotifier;
+
+    // While one of these lives on a thread, the plug-in's own parameter
+    // writes on that thread (setParameterByIndex) set the value and route it
+    // without telling the host on the spot; the host notifier tells it later
+    // from the message thread. Snapshot recalls and state restores use it, so
+    // that the plug-in never calls into the host while it is inside a host
+    // call or holds a lock a host call may wait for.
+    struct QuietOwnWrites
+    {
+        QuietOwnWrites() noexcept;
+        ~QuietOwnWrites();
+        QuietOwnWrites (const QuietOwnWrites&) = delete;
+        QuietOwnWrites& operator= (const QuietOwnWrites&) = delete;
+    };
+    static bool inQuietOwnWrites() noexcept;
+
+    // The millisecond counter of the latest host write that arrived.
+    std::atomic<juce::uint32> lastHostWriteTime { 0 };
+    // The thread that ran the latest audio callback.
+    std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };
+    bool isAudioThread() const noexcept;
+
+    // Message thread: sees that the host is told of the flagged parameters
+    // (the processor decides when; here at once).
+    virtual void checkHostNotifications() { hostNotifier.deliverNow(); }
+    // Any thread: asks for the flagged parameters to be sent (the processor
+    // leaves the audio thread to its poll timer).
+    virtual void announceRecalledValues() {}
 
 protected:
     void undoRedoStarting() override;
@@ -123,7 +151,8 @@ private:
     // notifier when its value changed; leaves it when the host has written
     // it since hostWritesBefore was read.
     void setRecalledParameter (int index, float plainValue, uint32_t hostWritesBefore);
-    void sendValueToHost (int index);
+    // Answers true when the value changed while it was being sent.
+    bool sendValueToHost (int index);
 
     // Bound controls begin a transaction at the start of each gesture; their
     // changes are written into it when the gesture ends, so the next gesture
@@ -131,7 +160,7 @@ private:
     struct GestureEndFlusher : juce::AudioProcessorParameter::Listener
     {
         explicit GestureEndFlusher (QoParamBase& o) : owner (o) {}
-        void parameterValueChanged (int, float) override {}
+        void parameterValueChanged (int index, float newValue) override;
         void parameterGestureChanged (int, bool gestureIsStarting) override;
         QoParamBase& owner;
     };

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -234,8 +235,31 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     if (onMessageThread)
         handleUpdateNowIfNeeded();
 
-    // The host notifier of recalled snapshots never runs in the middle of a restore.
-    const juce::ScopedLock restoreLock (p.stateRestoreLock);
+    // Two restores never interleave, and the host notifier sends nothing
+    // while one runs. Nothing in here calls the host: every parameter write
+    // is quiet, and the values go out once the lock is released (at once on
+    // the message thread, else from its next turn).
+    struct RestoreScope
+    {
+        explicit RestoreScope (Qoktr2FreeAudioProcessor& proc) : owner (proc)
+        {
+            owner.stateRestoreLock.enter();
+            owner.hostNotifier.beginRestore();
+            quiet.emplace();
+        }
+        ~RestoreScope()
+        {
+            quiet.reset();
+            owner.hostNotifier.endRestore();
+            owner.stateRestoreLock.exit();
+            if (Qoktr2FreeAudioProcessor::isMessageThread())
+                owner.checkHostNotifications();
+            else
+                owner.announceRecalledValues();
+        }
+        Qoktr2FreeAudioProcessor& owner;
+        std::optional<Qoktr2FreeAudioProcessor::QuietOwnWrites> quiet;
+    } restoreScope (p);
 
     struct RestoringFlag
     {
@@ -336,8 +360,6 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
 
     if (chainerRead)
         p.loadChainerSnapshotParameters (p.chainerData.currentSnapshot.load (std::memory_order_relaxed), p.chainerData);
-
-    p.announceRecalledValues();
 
     // The restored output channel plays at once, not only when an editor opens.
     if (midiChannelIndex >= 0 && p.engine != nullptr)

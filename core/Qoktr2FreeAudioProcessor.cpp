@@ -48,6 +48,7 @@ Qoktr2FreeAudioProcessor::~Qoktr2FreeAudioProcessor()
     stopTimer (2);
     stopTimer (5);
     stopTimer (audioPollTimerId);
+    stopTimer (retryTimerId);
 }
 
 const juce::String Qoktr2FreeAudioProcessor::getName() const
@@ -69,6 +70,14 @@ void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     if (! isTimerRunning (audioPollTimerId))
         startTimer (audioPollTimerId, audioPollIntervalMs);
     audioPrepared.store (true, std::memory_order_relaxed);
+    audioReleased.store (false, std::memory_order_relaxed);
+}
+
+void Qoktr2FreeAudioProcessor::releaseResources()
+{
+    // No audio callback follows until the next prepareToPlay: nothing the
+    // host writes waits for one.
+    audioReleased.store (true, std::memory_order_relaxed);
 }
 
 bool Qoktr2FreeAudioProcessor::isMessageThread() noexcept
@@ -111,6 +120,7 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);
 
+    audioThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     runEngine (midiMessages, numSamples);
 
     if (numSamples > 0)
@@ -133,6 +143,7 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     // The note-offs join the host's MIDI only after the engine has read it,
     // so the engine never takes its own note-offs for incoming notes.
     const int numSamples = buffer.getNumSamples();
+    audioThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 
     // There is no audio input to pass through: every output channel is
     // silent, as it is when not bypassed, whatever the host's buffers held.
@@ -199,9 +210,24 @@ juce::AudioProcessorEditor* Qoktr2FreeAudioProcessor::createEditor()
 void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // The host holds what is saved: recalled values it has not been told yet
-    // go out first.
-    if (isMessageThread())
-        hostNotifier.deliverNow();
+    // go out first. On another thread the message thread sends them; the
+    // save waits a little for that, but never long: the message thread may
+    // be held up in the host, which may be waiting for this call.
+    if (hostNotifier.isPending() && ! hostNotifier.isRestoring())
+    {
+        if (isMessageThread())
+        {
+            hostNotifier.deliverNow();
+        }
+        else if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        {
+            deliveryRequested.store (true, std::memory_order_relaxed);
+            hostNotifier.deliverSoon();
+            const auto deadline = juce::Time::getMillisecondCounter() + 100;
+            while (hostNotifier.isPending() && juce::Time::getMillisecondCounter() < deadline)
+                juce::Thread::sleep (1);
+        }
+    }
 
     pluginState.getStateInformation (destData);
 }
@@ -293,12 +319,79 @@ void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, flo
 
 void Qoktr2FreeAudioProcessor::announceRecalledValues()
 {
-    // Until the host runs audio callbacks, nothing it writes can be waiting
-    // for one: the values go out as soon as the message thread is free.
-    // Afterwards the poll timer sends them once an audio callback that
-    // began after the recall has passed what the host wrote meanwhile.
-    if (! audioPrepared.load (std::memory_order_relaxed))
+    // The message thread's next turn checks whether the values may go out.
+    // The audio thread posts nothing: the poll timer picks them up.
+    // Between the first prepareToPlay and the first audio callback the
+    // audio thread is not known yet: the poll timer picks the values up.
+    const bool audioThreadKnown = audioThreadId.load (std::memory_order_relaxed) != nullptr;
+    if (! isAudioThread() && (audioThreadKnown || ! audioPrepared.load (std::memory_order_relaxed)))
         hostNotifier.deliverSoon();
+}
+
+bool Qoktr2FreeAudioProcessor::hostNotificationsDue()
+{
+    if (hostNotifier.isRestoring())
+        return false;
+
+    if (deliveryRequested.load (std::memory_order_relaxed))
+        return true;
+
+    noteAudioCallbacks();
+    const auto nowHiRes = juce::Time::getMillisecondCounterHiRes();
+    if (pendingSinceTime <= 0.0)
+        pendingSinceTime = nowHiRes;
+
+    const auto now = juce::Time::getMillisecondCounter();
+    if (now - lastHostWriteTime.load (std::memory_order_relaxed) < hostQuietMs && nowHiRes - pendingSinceTime < maxWaitMs)
+        return false;
+
+    if (nowHiRes - lastCallbackSeenTime >= audioActiveMs)
+        return true;
+
+    const auto count = audioCallbackCount.load (std::memory_order_relaxed);
+
+    // A change made inside an audio callback came with everything the host
+    // had queued for that callback; once that callback has ended, nothing
+    // the host wrote before it is still on its way. A change made elsewhere
+    // waits for a callback that began after it.
+    const auto since = count - hostNotifier.getMarkedProcessCount();
+    return since >= 2 || (since >= 1 && hostNotifier.wasMarkedOnAudioThread());
+}
+
+void Qoktr2FreeAudioProcessor::noteAudioCallbacks()
+{
+    const auto count = audioCallbackCount.load (std::memory_order_relaxed);
+    if (count != lastSeenCallbackCount)
+    {
+        lastSeenCallbackCount = count;
+        lastCallbackSeenTime = juce::Time::getMillisecondCounterHiRes();
+    }
+    if (audioReleased.exchange (false, std::memory_order_relaxed))
+        lastCallbackSeenTime = -1.0e9;
+}
+
+void Qoktr2FreeAudioProcessor::checkHostNotifications()
+{
+    if (! hostNotifier.isPending())
+    {
+        deliveryRequested.store (false, std::memory_order_relaxed);
+        pendingSinceTime = 0.0;
+        return;
+    }
+
+    if (hostNotificationsDue())
+    {
+        if (hostNotifier.deliverNow())
+        {
+            deliveryRequested.store (false, std::memory_order_relaxed);
+            pendingSinceTime = 0.0;
+        }
+        return;
+    }
+
+    // Looked at again shortly; a restore that runs asks again when it ends.
+    if (! hostNotifier.isRestoring() && ! isTimerRunning (retryTimerId))
+        startTimer (retryTimerId, retryIntervalMs);
 }
 
 void Qoktr2FreeAudioProcessor::copyChainerPattern (int source, int destination)
@@ -315,6 +408,7 @@ void Qoktr2FreeAudioProcessor::copyChainerPattern (int source, int destination)
         beginNewTransaction();
         loadChainerSnapshotParameters (destination, chainerData);
         flushParameterChanges();
+        announceRecalledValues();
     }
 }
 
@@ -337,6 +431,7 @@ void Qoktr2FreeAudioProcessor::copyBlockPattern (int sourceBlock, int sourceSnap
         beginNewTransaction();
         loadBlockSnapshotParameters (destinationBlock, destinationSnapshot, blockData[(size_t) destinationBlock]);
         flushParameterChanges();
+        announceRecalledValues();
     }
 }
 
@@ -346,6 +441,11 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
     {
         stopTimer (2);
         markPresetModified();
+    }
+    else if (timerID == retryTimerId)
+    {
+        stopTimer (retryTimerId);
+        checkHostNotifications();
     }
     else if (timerID == 5)
     {
@@ -362,28 +462,9 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
         engine->publishStepValues();
         if (presetModifiedPending.exchange (false, std::memory_order_relaxed))
             startTimer (2, 300);
-        // Recalled values wait until what the host wrote after the recall
-        // has arrived: an audio callback that began after the recall has
-        // passed, or the host runs none, and the host's writes have paused.
-        const auto writes = hostWriteCount.load (std::memory_order_relaxed);
-        quietTicks = writes == lastSeenHostWriteCount ? quietTicks + 1 : 0;
-        lastSeenHostWriteCount = writes;
-
+        noteAudioCallbacks();
         if (hostNotifier.isPending())
-        {
-            ++announceWaitTicks;
-            const auto callbacksSince = audioCallbackCount.load (std::memory_order_relaxed) - hostNotifier.getMarkedProcessCount();
-            const bool arrived = (callbacksSince >= 2 || announceWaitTicks >= noAudioWaitTicks) && quietTicks >= quietTicksNeeded;
-            if (arrived || announceWaitTicks >= maxAnnounceWaitTicks)
-            {
-                announceWaitTicks = 0;
-                hostNotifier.deliverNow();
-            }
-        }
-        else
-        {
-            announceWaitTicks = 0;
-        }
+            checkHostNotifications();
         if (transposeQueueFifo.getNumReady() > 0 && ! isTimerRunning (5))
             startTimer (5, 1);
     }

@@ -28,7 +28,7 @@ public:
 
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
-    void releaseResources() override {}
+    void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
@@ -72,7 +72,7 @@ public:
     void parameterChangesRouted() override;
     // After the plug-in itself changed host parameters (a snapshot recall):
     // sees that the host is told.
-    void announceRecalledValues();
+    void announceRecalledValues() override;
     void timerCallback (int timerID) override;
     // The processor's timers are those of its MultiTimer; the settings side's
     // single timer belongs to MIDI learn.
@@ -111,16 +111,30 @@ public:
     // allocate: the change only raises these flags, and the poll timer starts
     // timer 2 and announces recalled snapshots on the message thread.
     std::atomic<bool> audioPrepared { false };
-    // Poll ticks that recalled values wait before they are announced: for an
-    // audio callback (a host that runs none is told after noAudioWaitTicks),
-    // for quietTicksNeeded ticks without a host write, and at most
-    // maxAnnounceWaitTicks while the host keeps writing.
-    static constexpr int noAudioWaitTicks = 7;
-    static constexpr int quietTicksNeeded = 3;
-    static constexpr int maxAnnounceWaitTicks = 34;
-    int announceWaitTicks = 0;
-    int quietTicks = 0;
-    uint32_t lastSeenHostWriteCount = 0;
+
+    // When the host notifier delivers (see checkHostNotifications): not
+    // while a restore runs; not before the host's writes have paused for
+    // hostQuietMs (a host may be passing on a batch of writes made right
+    // after a switch), unless they never pause for maxWaitMs; and while the
+    // host runs audio callbacks (one ended within audioActiveMs and no
+    // releaseResources came since), not before a callback that began after
+    // the latest change has ended, so that the host's writes queued for that
+    // callback have arrived. A save asks for delivery at once.
+    static constexpr juce::uint32 hostQuietMs = 4;
+    static constexpr double audioActiveMs = 60.0;
+    std::atomic<bool> audioReleased { false };
+    static constexpr double maxWaitMs = 500.0;
+    double pendingSinceTime = 0.0;
+    static constexpr int retryTimerId = 7;
+    static constexpr int retryIntervalMs = 2;
+    std::atomic<bool> deliveryRequested { false };
+    uint32_t lastSeenCallbackCount = 0;
+    double lastCallbackSeenTime = -1.0e9;
+    void checkHostNotifications() override;
+    // Whether the flagged values may go out now (message thread).
+    bool hostNotificationsDue();
+    // Message thread: notes whether audio callbacks ran since the last look.
+    void noteAudioCallbacks();
     std::atomic<bool> presetModifiedPending { false };
     // Lock-free (unlike JUCE's own check, which takes a mutex).
     static bool isMessageThread() noexcept;

@@ -575,7 +575,13 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
 
         HostSpy spy;
         p.addListener (&spy);
-        std::thread audio ([&] { set (p, c.id, c.value); });
+        // The host's automation write, as a plug-in client passes it on.
+        auto hostWrite = [&p] (const char* id, float value)
+        {
+            const int index = p.parameterIds.indexOf (id);
+            p.getParameters()[index]->setValueNotifyingHost (p.parameterTable.getRange (index).convertTo0to1 (value));
+        };
+        std::thread audio ([&] { hostWrite (c.id, c.value); });
         audio.join();
 
         EXPECT_FLOAT_EQ (get (p, c.id), c.value) << c.id;
@@ -597,9 +603,16 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         p.processBlock (buffer, midi);
-        p.processBlock (buffer, midi);
-        for (int tick = 0; tick < Qoktr2FreeAudioProcessor::quietTicksNeeded; ++tick)
+        if (c.recalledIndex >= 0)
+        {
+            // One callback could have begun before the recall.
+            juce::Thread::sleep ((int) Qoktr2FreeAudioProcessor::hostQuietMs + 2);
             p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
+            EXPECT_TRUE (p.hostNotifier.isPending()) << c.id;
+        }
+        p.processBlock (buffer, midi);
+        juce::Thread::sleep ((int) Qoktr2FreeAudioProcessor::hostQuietMs + 2);
+        p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
         EXPECT_FALSE (p.hostNotifier.isPending()) << c.id;
         // Only the one recalled value that differs from the old one is announced.
         EXPECT_EQ (spy.counts.size(), c.recalledIndex >= 0 ? 1u : 0u) << c.id;
@@ -610,7 +623,7 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
         p.removeListener (&spy);
 
         // A restore right after such a change does not let it mark the restored preset.
-        std::thread again ([&] { set (p, "blk3_pitch_stp8", 5.0f); });
+        std::thread again ([&] { hostWrite ("blk3_pitch_stp8", 5.0f); });
         again.join();
         ASSERT_TRUE (p.restoreState (p.createStateXml().get(), false));
         p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
@@ -623,15 +636,14 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
     set (p, "blk1_pitch_stp2", 3.0f);
     EXPECT_TRUE (p.isTimerRunning (2));
 
-    // A host that runs no audio callbacks is told after a short wait.
+    // A host that runs no audio callbacks is told at the first look, once
+    // its writes have paused.
     p.blockData[0].snapshots[6].pitch[0] = 4;
     HostSpy spy;
     p.addListener (&spy);
     set (p, "blk1_snap", 6.0f);
     spy.counts.clear();
-    for (int tick = 1; tick < Qoktr2FreeAudioProcessor::noAudioWaitTicks; ++tick)
-        p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
-    EXPECT_EQ (spy.counts.count (4), 0u);
+    juce::Thread::sleep ((int) Qoktr2FreeAudioProcessor::hostQuietMs + 2);
     p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
     EXPECT_EQ (spy.counts.count (4), 1u);
     EXPECT_FALSE (p.hostNotifier.isPending());

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+#include "host/HostedPlugin.h"
+#include "core/ParameterDefinitionTable.h"
+
+#include <array>
+#include <functional>
+#include <thread>
+
+namespace
+{
+// A host whose engine is stopped: it never prepares the plug-in and runs no
+// audio callbacks, so every write reaches the plug-in through the format's
+// own parameter call (the VST3 edit controller, the VST2 setParameter).
+struct StoppedHost
+{
+    explicit StoppedHost (const juce::String& formatIn)
+        : format (formatIn),
+          instance (format == "VST3" ? qohost::loadVst3() : qohost::loadVst2())
+    {
+        if (instance == nullptr)
+            return;
+        for (int i = 0; i < ParameterDefinitionTable::numParameters; ++i)
+            parameters[(size_t) i] = format == "VST3"
+                ? qohost::findParameter (*instance, juce::String ((juce::uint32) table.getId (i).hashCode() & 0x7fffffffu))
+                : instance->getParameters()[i];
+    }
+
+    void write (int index, float plain)
+    {
+        parameters[(size_t) index]->setValue (table.getRange (index).convertTo0to1 (plain));
+    }
+    float plain (int index) const { return table.getRange (index).convertFrom0to1 (parameters[(size_t) index]->getValue()); }
+
+    // The plug-in's own view of a parameter, as it saves it.
+    float saved (int index)
+    {
+        juce::MemoryBlock block;
+        instance->getStateInformation (block);
+        const auto xml = stateXml (block);
+        return xml == nullptr ? -1.0e9f : (float) xml->getDoubleAttribute (table.getId (index), -1.0e9);
+    }
+
+    std::unique_ptr<juce::XmlElement> stateXml (const juce::MemoryBlock& block) const
+    {
+        // The plug-in's element sits in the block as JUCE's XML-in-binary
+        // wrapping ("VC2!"), inside the VST3 host's own wrapping or alone.
+        if (format == "VST3")
+        {
+            auto head = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
+            juce::MemoryBlock data;
+            if (component == nullptr || ! data.fromBase64Encoding (component->getAllSubText().trim()))
+                return {};
+            return findState (data);
+        }
+        return findState (block);
+    }
+
+    static std::unique_ptr<juce::XmlElement> findState (const juce::MemoryBlock& data)
+    {
+        const auto* bytes = static_cast<const char*> (data.getData());
+        for (size_t i = 0; i + 8 < data.getSize(); ++i)
+            if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x21324356)
+                return juce::parseXML (juce::String::fromUTF8 (bytes + i + 8, (int) juce::ByteOrder::littleEndianInt (bytes + i + 4)));
+        return {};
+    }
+
+    // Turns the host's message loop until pred holds or about 2 s have passed.
+    static bool pumpUntil (const std::function<bool()>& pred)
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            if (pred())
+                return true;
+            qohost::pumpMessages (10);
+        }
+        return pred();
+    }
+
+    juce::String format;
+    ParameterDefinitionTable table;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::array<juce::AudioProcessorParameter*, ParameterDefinitionTable::numParameters> parameters {};
+};
+
+// A legal plain value for parameter index, drawn at random, other than avoid.
+float randomLegalValueOtherThan (const ParameterDefinitionTable& table, int index, float avoid, juce::Random& random)
+{
+    const auto range = table.getRange (index);
+    for (;;)
+    {
+        float v = 0.0f;
+        if (range.interval > 0.0f)
+            v = range.start + (float) random.nextInt ((int) std::lround ((range.end - range.start) / range.interval) + 1) * range.interval;
+        else
+            v = (float) random.nextInt (1000) / 999.0f;
+        if (std::abs (v - avoid) > 1.0e-3f)
+            return v;
+    }
+}
+
+float tolerance (const ParameterDefinitionTable& table, int index)
+{
+    return table.getRange (index).interval > 0.0f ? 1.0e-3f : 2.0e-3f;
+}
+
+class RecallNoAudio : public ::testing::TestWithParam<const char*> {};
+} // namespace
+
+TEST_P (RecallNoAudio, EveryWriteAfterASwitchIsKeptFromTheHostsThreadAndFromAnother)
+{
+    // A host with its engine stopped switches block 1's snapshot and writes
+    // that block's 64 steps at once behind it, from its UI thread and from
+    // a thread of its own. Each write differs from the step's value before
+    // the switch (that case is the next test's). Every write is kept, by the
+    // host and by the plug-in, and the recalled values the host did not
+    // write reach the host.
+    StoppedHost host (GetParam());
+    ASSERT_NE (host.instance, nullptr);
+
+    juce::Random random (5150);
+    const int snapIndex = 3;
+    int lost = 0, total = 0;
+    juce::String firstLoss;
+
+    for (int trial = 0; trial < 16; ++trial)
+    {
+        const bool fromOtherThread = trial % 2 == 1;
+        std::vector<std::pair<int, float>> writes;
+        for (int i = 4; i < 68; ++i)
+            writes.emplace_back (i, randomLegalValueOtherThan (host.table, i, host.plain (i), random));
+        const float snapshot = (float) (1 + trial % 7);
+
+        auto writeAll = [&]
+        {
+            host.write (snapIndex, snapshot);
+            for (auto& [index, value] : writes)
+                host.write (index, value);
+        };
+        if (fromOtherThread)
+        {
+            std::thread writer (writeAll);
+            writer.join();
+        }
+        else
+        {
+            writeAll();
+        }
+
+        auto settled = [&]
+        {
+            for (auto& [index, value] : writes)
+                if (std::abs (host.plain (index) - value) > tolerance (host.table, index))
+                    return false;
+            return true;
+        };
+        StoppedHost::pumpUntil (settled);
+        qohost::pumpMessages (60);  // room for any late announcement to undo a write
+
+        juce::MemoryBlock block;
+        host.instance->getStateInformation (block);
+        const auto xml = host.stateXml (block);
+        ASSERT_NE (xml, nullptr);
+
+        for (int o : { 0, 1, 2 })
+            EXPECT_NEAR (host.plain (o), (float) xml->getDoubleAttribute (host.table.getId (o)), 1.0e-3f)
+                << host.table.getId (o) << ", trial " << trial;
+
+        for (auto& [index, value] : writes)
+        {
+            ++total;
+            const float seen = host.plain (index);
+            const float held = (float) xml->getDoubleAttribute (host.table.getId (index));
+            if (std::abs (seen - value) > tolerance (host.table, index) || std::abs (held - value) > tolerance (host.table, index))
+                if (lost++ == 0)
+                    firstLoss << host.table.getId (index) << " written " << value << ", host reads " << seen
+                              << ", plug-in holds " << held << " (trial " << trial << (fromOtherThread ? ", other thread)" : ", UI thread)");
+        }
+    }
+
+    EXPECT_EQ (lost, 0) << lost << " of " << total << " writes lost; first: " << firstLoss;
+}
+
+TEST_P (RecallNoAudio, AWriteOfTheValueBeforeTheSwitchEndsWithHostAndPluginAgreeing)
+{
+    // The host switches block 1 to a snapshot whose first pitch step differs
+    // and at once writes that step's value from before the switch. JUCE
+    // 7.0.5's VST3 edit controller drops a write equal to the last value it
+    // saw, and it cannot have seen the recalled value inside the host's own
+    // call: with no audio callback to carry the write, it never reaches the
+    // plug-in. The recalled value then stays, and the host is told it at once,
+    // so both read the same. The VST2 client passes the write on: it is kept.
+    StoppedHost host (GetParam());
+    ASSERT_NE (host.instance, nullptr);
+    const bool vst3 = host.format == "VST3";
+
+    const int snapIndex = 3, pitch1 = 4;
+    host.write (snapIndex, 2.0f);
+    host.write (pitch1, 9.0f);
+    host.write (snapIndex, 0.0f);
+    host.write (pitch1, 4.0f);
+    ASSERT_TRUE (StoppedHost::pumpUntil ([&] { return std::abs (host.saved (pitch1) - 4.0f) < 1.0e-3f; }));
+
+    int hidden = 0;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const float from = attempt % 2 == 0 ? 0.0f : 2.0f;
+        const float before = from == 0.0f ? 4.0f : 9.0f;
+        const float recalled = from == 0.0f ? 9.0f : 4.0f;
+        ASSERT_NEAR (host.plain (pitch1), before, 1.0e-3f);
+
+        host.write (snapIndex, 2.0f - from);
+        host.write (pitch1, before);
+
+        ASSERT_TRUE (StoppedHost::pumpUntil ([&] { return std::abs (host.plain (pitch1) - host.saved (pitch1)) < 1.0e-3f; }))
+            << "host reads " << host.plain (pitch1) << ", plug-in holds " << host.saved (pitch1);
+        qohost::pumpMessages (60);
+        const float held = host.saved (pitch1);
+        EXPECT_NEAR (host.plain (pitch1), held, 1.0e-3f) << "attempt " << attempt;
+        if (std::abs (held - recalled) < 1.0e-3f)
+            ++hidden;
+        else
+            EXPECT_NEAR (held, before, 1.0e-3f);
+
+        // Back to where the next attempt starts from.
+        host.write (pitch1, recalled);
+        StoppedHost::pumpUntil ([&] { return std::abs (host.saved (pitch1) - recalled) < 1.0e-3f; });
+    }
+
+    if (vst3)
+        EXPECT_GE (hidden, 1) << "JUCE's VST3 client passed every such write on: this case no longer exists";
+    else
+        EXPECT_EQ (hidden, 0);
+}
+
+TEST_P (RecallNoAudio, TheHostReadsRecalledValuesAsSoonAsItSavesAfterASwitch)
+{
+    // A save right after a switch (before the host's message loop turns)
+    // comes back with the recalled values, and the host reads the same.
+    StoppedHost host (GetParam());
+    ASSERT_NE (host.instance, nullptr);
+
+    const int snapIndex = 3, size = 2, pitch1 = 4;
+    host.write (snapIndex, 5.0f);
+    host.write (size, 6.0f);
+    host.write (pitch1, 11.0f);
+    ASSERT_TRUE (StoppedHost::pumpUntil ([&] { return std::abs (host.saved (pitch1) - 11.0f) < 1.0e-3f; }));
+
+    for (int trial = 0; trial < 6; ++trial)
+    {
+        const float target = trial % 2 == 0 ? 0.0f : 5.0f;
+        host.write (snapIndex, target);
+        juce::MemoryBlock block;
+        host.instance->getStateInformation (block);
+        const auto xml = host.stateXml (block);
+        ASSERT_NE (xml, nullptr);
+        const float expectedSize = target == 0.0f ? 3.0f : 6.0f;
+        const float expectedPitch = target == 0.0f ? 0.0f : 11.0f;
+        EXPECT_NEAR ((float) xml->getDoubleAttribute ("blk1_seqsize"), expectedSize, 1.0e-3f) << "trial " << trial;
+        EXPECT_NEAR (host.plain (size), expectedSize, 1.0e-3f) << "trial " << trial;
+        EXPECT_NEAR (host.plain (pitch1), expectedPitch, 1.0e-3f) << "trial " << trial;
+        qohost::pumpMessages (20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, RecallNoAudio, ::testing::Values ("VST3", "VST"));
