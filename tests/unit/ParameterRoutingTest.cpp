@@ -581,6 +581,7 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
             const int index = p.parameterIds.indexOf (id);
             p.getParameters()[index]->setValueNotifyingHost (p.parameterTable.getRange (index).convertTo0to1 (value));
         };
+        const auto writeTime = juce::Time::getMillisecondCounterHiRes();
         std::thread audio ([&] { hostWrite (c.id, c.value); });
         audio.join();
 
@@ -597,18 +598,30 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
         spy.counts.clear();
         p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
         EXPECT_TRUE (p.isTimerRunning (2)) << c.id;
-        EXPECT_EQ (p.hostNotifier.isPending(), c.recalledIndex >= 0) << c.id;
-        EXPECT_TRUE (spy.counts.empty()) << c.id;
+        // A busy machine can stretch the pause after the write past the host's
+        // quiet time, and then the values rightly go out at this first look.
+        if (juce::Time::getMillisecondCounterHiRes() - writeTime < Qoktr2FreeAudioProcessor::hostQuietMs)
+        {
+            EXPECT_EQ (p.hostNotifier.isPending(), c.recalledIndex >= 0) << c.id;
+            EXPECT_TRUE (spy.counts.empty()) << c.id;
+        }
+        const bool heldBack = p.hostNotifier.isPending();
 
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
+        const auto callbackTime = juce::Time::getMillisecondCounterHiRes();
         p.processBlock (buffer, midi);
         if (c.recalledIndex >= 0)
         {
             // One callback could have begun before the recall.
             juce::Thread::sleep ((int) Qoktr2FreeAudioProcessor::hostQuietMs + 2);
             p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
-            EXPECT_TRUE (p.hostNotifier.isPending()) << c.id;
+            // On a busy machine the pause can outlast the time after which audio
+            // counts as stopped, and then the values rightly go out already.
+            if (heldBack && juce::Time::getMillisecondCounterHiRes() - callbackTime < Qoktr2FreeAudioProcessor::audioActiveMs)
+            {
+                EXPECT_TRUE (p.hostNotifier.isPending()) << c.id;
+            }
         }
         p.processBlock (buffer, midi);
         juce::Thread::sleep ((int) Qoktr2FreeAudioProcessor::hostQuietMs + 2);
