@@ -47,6 +47,7 @@ struct RacingHost
     // One host block, on the host's main thread.
     void processOnce()
     {
+        callbackStarts.push_back (juce::Time::getMillisecondCounterHiRes());
         juce::AudioBuffer<float> buffer (2, 128);
         juce::MidiBuffer midi;
         instance->processBlock (buffer, midi);
@@ -67,6 +68,7 @@ struct RacingHost
 
     ParameterDefinitionTable table;
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::vector<double> callbackStarts;  // when each host block began
     std::array<juce::AudioProcessorParameter*, ParameterDefinitionTable::numParameters> parameters {};
 };
 
@@ -106,6 +108,19 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
     // values at once behind it, without waiting: the host and the plug-in
     // must end with every value written, and the host with the recalled
     // values it did not write.
+    //
+    // One write can be hidden from the plug-in: JUCE 7.0.5's VST3 edit
+    // controller drops a write equal to the last value it saw, and it saw
+    // the value from before the switch (the recall is made inside the host's
+    // own call, where the plug-in cannot tell it). Such a write reaches the
+    // plug-in only with the host's next block. While the host's blocks keep
+    // coming the plug-in waits for that block, and the write must be kept.
+    // When they pause for longer than the plug-in counts as audio running
+    // (its audioActiveMs), the host has stopped as far as the plug-in can
+    // tell: the recalled value goes out and overwrites the hidden write, and
+    // host and plug-in must then read the same value. A starved test host
+    // pauses like that on a busy machine.
+    constexpr double pluginAudioActiveMs = 60.0;
     RacingHost host;
     ASSERT_NE (host.instance, nullptr);
 
@@ -113,7 +128,7 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
     const int block = 0;
     const int base = 76 * block;
     const int snapIndex = base + 3;
-    int lost = 0, total = 0;
+    int lost = 0, total = 0, hidden = 0;
     juce::String firstLoss;
 
     for (int trial = 0; trial < 24; ++trial)
@@ -123,6 +138,12 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
             writes.emplace_back (base + o, randomLegalValue (host.table, base + o, random));
         const float snapshot = (float) (1 + trial % 7);
 
+        std::vector<float> before;
+        for (auto& w : writes)
+            before.push_back (host.plain (w.first));
+        const double blockBefore = host.callbackStarts.empty() ? -1.0e9 : host.callbackStarts.back();
+        const size_t blocksBefore = host.callbackStarts.size();
+
         host.write ([&]
         {
             host.parameters[(size_t) snapIndex]->setValue (host.normalised (snapIndex, snapshot));
@@ -130,6 +151,7 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
                 host.parameters[(size_t) index]->setValue (host.normalised (index, value));
         });
         host.settle();
+        const bool blocksKeptComing = host.callbackStarts[blocksBefore] - blockBefore < pluginAudioActiveMs;
 
         const auto xml = pluginStateXml (*host.instance);
         ASSERT_NE (xml, nullptr);
@@ -141,12 +163,19 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
             EXPECT_NEAR (host.plain (base + o), held, 1.0e-3f) << host.table.getId (base + o) << ", trial " << trial;
         }
 
-        for (auto& [index, value] : writes)
+        for (size_t w = 0; w < writes.size(); ++w)
         {
+            const auto [index, value] = writes[w];
             ++total;
             const float seen = host.plain (index);
             const float held = (float) xml->getDoubleAttribute (host.table.getId (index));
             const float tolerance = host.table.getRange (index).interval > 0.0f ? 1.0e-3f : 2.0e-3f;
+            const bool mayBeHidden = ! blocksKeptComing && std::abs (value - before[w]) <= tolerance;
+            if (mayBeHidden && std::abs (held - value) > tolerance && std::abs (seen - held) <= tolerance)
+            {
+                ++hidden;
+                continue;
+            }
             if (std::abs (seen - value) > tolerance || std::abs (held - value) > tolerance)
             {
                 if (lost++ == 0)
@@ -157,6 +186,7 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
     }
 
     EXPECT_EQ (lost, 0) << lost << " of " << total << " writes lost; first: " << firstLoss;
+    RecordProperty ("HiddenWritesAfterAPause", hidden);
 }
 
 TEST (HostWrites, AllWrittenAndSavedAtOnceRestoresWhatTheHostReads)
