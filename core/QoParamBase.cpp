@@ -2,6 +2,7 @@
 #include "core/ChainerData.h"
 #include "core/BlockData.h"
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -13,6 +14,12 @@ namespace
     thread_local int ownWriteDepth = 0;
     // Depth of QuietOwnWrites scopes on this thread.
     thread_local int quietWriteDepth = 0;
+    // A host write on this thread that may be a late copy of an announced
+    // value (see takeHostWrite), and the value held before it.
+    thread_local int echoCandidateIndex = -1;
+    thread_local float echoCandidatePrevious = 0.0f;
+    // The parameter whose value this thread is announcing (sendValueToHost).
+    thread_local int sendingIndex = -1;
 
     struct OwnWrite
     {
@@ -59,6 +66,8 @@ QoParamBase::QoParamBase()
         e.store (~0u, relaxed);
     for (auto& n : lastHostWriteNumbers)
         n.store (0, relaxed);
+    for (auto& a : announcementArmed)
+        a.store (false, relaxed);
 }
 
 QoParamBase::~QoParamBase()
@@ -77,6 +86,9 @@ void QoParamBase::GestureEndFlusher::parameterValueChanged (int index, float new
     // parameter holds the nearest step; the host keeps the value it wrote
     // unless it is told the step.
     if (ownWriteDepth > 0 || owner.valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, owner.parameterIds.size()))
+        return;
+
+    if (owner.putBackIfEcho (index, newValue))
         return;
 
     if (auto* parameter = owner.valueTreeState->getParameter (owner.parameterIds[index]))
@@ -312,6 +324,21 @@ bool QoParamBase::takeHostWrite (int index, float value)
     // be announced.
     const auto epoch = audioCallbackCount.load (relaxed);
     const auto i = (size_t) index;
+
+    // While a value is announced, the VST3 client sets the parameter to it
+    // once more. A host write that came in on another thread after the
+    // value was read would be undone by that: it is put back, and the
+    // announcement goes out again with it.
+    if (index == sendingIndex)
+    {
+        const float held = routedValues[i].load (relaxed);
+        if (value != held)
+        {
+            const QuietOwnWrites quiet;
+            setParameterByIndex (index, held);
+        }
+        return true;
+    }
     if (comesBeforeItsSelector (index) && hostNotifier.isFlagged (index) && lastHostEpochs[i].load (relaxed) == epoch
         && lastHostValues[i].load (relaxed) == value && routedValues[i].load (relaxed) != value)
     {
@@ -319,6 +346,8 @@ bool QoParamBase::takeHostWrite (int index, float value)
         setParameterByIndex (index, routedValues[i].load (relaxed));
         return true;
     }
+
+    noteEchoCandidate (index, value);
 
     // The host (or a bound control, which tells the host at once) set this
     // parameter: it knows the value now, and no pending announcement of a
@@ -329,6 +358,64 @@ bool QoParamBase::takeHostWrite (int index, float value)
     lastHostEpochs[i].store (epoch, relaxed);
     lastHostWriteNumbers[i].store (hostWriteCount.fetch_add (1, relaxed) + 1, relaxed);
     return false;
+}
+
+float QoParamBase::markAnnounced (int index, float normalised) const noexcept
+{
+    // Only a stepped parameter reads a marked value as the same value: a
+    // continuous one is announced as it is (the client would set it to
+    // whatever it announces).
+    if (! announcementsMayComeBack() || parameterTable.getRange (index).interval <= 0.0f)
+        return normalised;
+    return std::nextafter (normalised, normalised < 0.5f ? 1.0f : 0.0f);
+}
+
+void QoParamBase::noteEchoCandidate (int index, float value) noexcept
+{
+    echoCandidateIndex = -1;
+    if (isAudioThread())
+        return;
+
+    const auto i = (size_t) index;
+    if (! announcementArmed[i].load (std::memory_order_acquire))
+        return;
+
+    if (juce::Time::getMillisecondCounter() - announcedTimes[i].load (relaxed) > echoWindowMs)
+    {
+        announcementArmed[i].store (false, relaxed);
+        return;
+    }
+
+    // Only a write that would set the announced value back over another one
+    // can do harm. The mark moves a continuous value by a hair; the exact
+    // comparison is made on the written value as it came.
+    const auto& range = parameterTable.getRange (index);
+    const float hair = 1.0e-5f * (range.end - range.start);
+    const float held = routedValues[i].load (relaxed);
+    if (std::abs (value - announcedPlain[i].load (relaxed)) <= hair && std::abs (held - value) > hair)
+    {
+        echoCandidateIndex = index;
+        echoCandidatePrevious = held;
+    }
+}
+
+bool QoParamBase::putBackIfEcho (int index, float written)
+{
+    if (echoCandidateIndex != index)
+        return false;
+
+    echoCandidateIndex = -1;
+    if (written != announcedMarked[(size_t) index].load (relaxed))
+        return false;
+
+    // A late copy of what the plug-in announced: the value held before it
+    // stays, and is announced, which also leaves the edit controller and
+    // the host holding it.
+    announcementArmed[(size_t) index].store (false, relaxed);
+    const QuietOwnWrites quiet;
+    setParameterByIndex (index, echoCandidatePrevious);
+    announceRecalledValues();
+    return true;
 }
 
 bool QoParamBase::comesBeforeItsSelector (int index) const noexcept
@@ -405,7 +492,20 @@ bool QoParamBase::sendValueToHost (int index)
     if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
     {
         const float value = parameter->getValue();
-        parameter->sendValueChangedMessageToListeners (value);
+        const float marked = markAnnounced (index, value);
+        const auto i = (size_t) index;
+        announcedMarked[i].store (marked, relaxed);
+        announcedPlain[i].store (parameterTable.getRange (index).snapToLegalValue (parameter->convertFrom0to1 (value)), relaxed);
+        announcedTimes[i].store (juce::Time::getMillisecondCounter(), relaxed);
+        // A value that is being written on another thread right now (set,
+        // not yet routed) may be the host's own: it is announced, but no
+        // later write of it is taken for a copy of this announcement.
+        const bool settled = std::abs (announcedPlain[i].load (relaxed) - routedValues[i].load (relaxed))
+                             <= 1.0e-5f * (parameterTable.getRange (index).end - parameterTable.getRange (index).start);
+        announcementArmed[i].store (announcementsMayComeBack() && settled, std::memory_order_release);
+        const int outerSendingIndex = std::exchange (sendingIndex, index);
+        parameter->sendValueChangedMessageToListeners (marked);
+        sendingIndex = outerSendingIndex;
         return parameter->getValue() != value;
     }
     return false;

@@ -177,6 +177,32 @@ private:
     std::array<std::atomic<float>, numParameters> lastHostValues {};
     std::array<std::atomic<uint32_t>, numParameters> lastHostEpochs {};
     std::array<std::atomic<uint32_t>, numParameters> lastHostWriteNumbers {};
+
+    // A host may hand a value the plug-in announced back to it later, as if
+    // it were a write of its own: JUCE's VST3 host queues what a plug-in
+    // announces from a thread other than the host's message thread and
+    // passes the queue on to the edit controller at its next timer turn,
+    // over anything the host wrote to the controller directly in between.
+    // Announced values of stepped parameters therefore carry a mark (one
+    // float step off the exact value, towards the middle; both read as the
+    // same step), and each parameter keeps the value it announced last, for
+    // echoWindowMs. A write that repeats it exactly, while the parameter
+    // holds another value, is taken for such a late copy: the value held
+    // before it is put back.
+    float markAnnounced (int index, float normalised) const noexcept;
+    // Whether the plug-in client in use lets a host hand announcements back
+    // (the processor answers for its format).
+    virtual bool announcementsMayComeBack() const noexcept { return false; }
+    std::array<std::atomic<float>, numParameters> announcedMarked {};
+    std::array<std::atomic<float>, numParameters> announcedPlain {};
+    std::array<std::atomic<juce::uint32>, numParameters> announcedTimes {};
+    std::array<std::atomic<bool>, numParameters> announcementArmed {};
+    static constexpr juce::uint32 echoWindowMs = 500;
+    // The host's write (on this thread) may be such a copy: the value held
+    // before it is noted, and the parameter's own change callback, which
+    // sees the written value as it came, decides.
+    void noteEchoCandidate (int index, float value) noexcept;
+    bool putBackIfEcho (int index, float written);
     std::atomic<juce::Thread::ThreadID> undoThread { nullptr };
     std::atomic<juce::Thread::ThreadID> undoRoutingThread { nullptr };
     std::bitset<numParameters> undoneChanges;

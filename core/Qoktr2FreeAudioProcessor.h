@@ -114,13 +114,16 @@ public:
 
     // When the host notifier delivers (see checkHostNotifications): not
     // while a restore runs; not before the host's writes have paused for
-    // hostQuietMs (a host may be passing on a batch of writes made right
-    // after a switch), unless they never pause for maxWaitMs; and while the
+    // hostQuietMs (a host may be passing on writes made right after a switch
+    // in turns of a timer: JUCE's VST3 host passes those made off its
+    // message thread on at 60 Hz, and keeps one value per parameter, so an
+    // announcement made while such a write waits there would replace it),
+    // unless they never pause for maxWaitMs; and while the
     // host runs audio callbacks (one ended within audioActiveMs and no
     // releaseResources came since), not before a callback that began after
     // the latest change has ended, so that the host's writes queued for that
     // callback have arrived. A save asks for delivery at once.
-    static constexpr juce::uint32 hostQuietMs = 4;
+    static constexpr juce::uint32 hostQuietMs = 40;
     static constexpr double audioActiveMs = 60.0;
     std::atomic<bool> audioReleased { false };
     static constexpr double maxWaitMs = 500.0;
@@ -131,6 +134,9 @@ public:
     uint32_t lastSeenCallbackCount = 0;
     double lastCallbackSeenTime = -1.0e9;
     void checkHostNotifications() override;
+    // JUCE's VST3 host can hand a value the plug-in announced back to it
+    // after a write of its own (see QoParamBase::markAnnounced).
+    bool announcementsMayComeBack() const noexcept override { return wrapperType == wrapperType_VST3; }
     // Whether the flagged values may go out now (message thread).
     bool hostNotificationsDue();
     // Message thread: notes whether audio callbacks ran since the last look.

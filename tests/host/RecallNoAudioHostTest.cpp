@@ -120,7 +120,7 @@ TEST_P (RecallNoAudio, EveryWriteAfterASwitchIsKeptFromTheHostsThreadAndFromAnot
 
     juce::Random random (5150);
     const int snapIndex = 3;
-    int lost = 0, total = 0;
+    int lost = 0, total = 0, lostFromOtherThread = 0;
     juce::String firstLoss;
 
     for (int trial = 0; trial < 16; ++trial)
@@ -172,13 +172,13 @@ TEST_P (RecallNoAudio, EveryWriteAfterASwitchIsKeptFromTheHostsThreadAndFromAnot
             const float seen = host.plain (index);
             const float held = (float) xml->getDoubleAttribute (host.table.getId (index));
             if (std::abs (seen - value) > tolerance (host.table, index) || std::abs (held - value) > tolerance (host.table, index))
-                if (lost++ == 0)
+                if (lostFromOtherThread += fromOtherThread ? 1 : 0; lost++ == 0)
                     firstLoss << host.table.getId (index) << " written " << value << ", host reads " << seen
                               << ", plug-in holds " << held << " (trial " << trial << (fromOtherThread ? ", other thread)" : ", UI thread)");
         }
     }
 
-    EXPECT_EQ (lost, 0) << lost << " of " << total << " writes lost; first: " << firstLoss;
+    EXPECT_EQ (lost, 0) << lost << " of " << total << " writes lost (" << lostFromOtherThread << " from the other thread); first: " << firstLoss;
 }
 
 TEST_P (RecallNoAudio, AWriteOfTheValueBeforeTheSwitchEndsWithHostAndPluginAgreeing)
@@ -231,6 +231,53 @@ TEST_P (RecallNoAudio, AWriteOfTheValueBeforeTheSwitchEndsWithHostAndPluginAgree
         EXPECT_GE (hidden, 1) << "JUCE's VST3 client passed every such write on: this case no longer exists";
     else
         EXPECT_EQ (hidden, 0);
+}
+
+TEST_P (RecallNoAudio, AWriteRightAfterTheHostHearsOfARecallIsNotUndoneByTheHostsQueuedCopy)
+{
+    // JUCE's VST3 host queues a value the plug-in announces from its own
+    // thread and hands it to the edit controller at its next message-loop
+    // turn. A host that hears of a recalled value and writes that step at
+    // once, before its loop turns, gets its own value back from the queue
+    // afterwards unless the plug-in knows the copy for what it is. A stepped
+    // step (announced with a mark) and a continuous one (announced as is).
+    StoppedHost host (GetParam());
+    ASSERT_NE (host.instance, nullptr);
+
+    const int snapIndex = 3;
+    struct Case { int index; float inSnapshot2, inSnapshot0, written; };
+    const Case cases[] = { { 4, 9.0f, 4.0f, 5.0f },          // pitch, step 1
+                           { 36, 0.25f, 0.75f, 0.5f } };     // velocity, step 1
+
+    for (const auto& c : cases)
+    {
+        const auto id = host.table.getId (c.index);
+        host.write (snapIndex, 2.0f);
+        host.write (c.index, c.inSnapshot2);
+        host.write (snapIndex, 0.0f);
+        host.write (c.index, c.inSnapshot0);
+        ASSERT_TRUE (StoppedHost::pumpUntil ([&] { return std::abs (host.saved (c.index) - c.inSnapshot0) < 1.0e-3f; })) << id;
+        qohost::pumpMessages (100);
+
+        host.write (snapIndex, 2.0f);
+
+        // Waits for the announcement without turning the host's loop.
+        bool heard = false;
+        for (int i = 0; i < 1000 && ! heard; ++i)
+        {
+            heard = std::abs (host.plain (c.index) - c.inSnapshot2) < 1.0e-3f;
+            if (! heard)
+                juce::Thread::sleep (2);
+        }
+        ASSERT_TRUE (heard) << id << ": the host never heard of the recalled value";
+
+        host.write (c.index, c.written);
+        qohost::pumpMessages (100);
+        ASSERT_TRUE (StoppedHost::pumpUntil ([&] { return std::abs (host.plain (c.index) - host.saved (c.index)) < 1.0e-3f; }))
+            << id << ": host reads " << host.plain (c.index) << ", plug-in holds " << host.saved (c.index);
+        EXPECT_NEAR (host.saved (c.index), c.written, 1.0e-3f) << id;
+        EXPECT_NEAR (host.plain (c.index), c.written, 1.0e-3f) << id;
+    }
 }
 
 TEST_P (RecallNoAudio, TheHostReadsRecalledValuesAsSoonAsItSavesAfterASwitch)
