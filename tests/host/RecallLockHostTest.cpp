@@ -242,6 +242,19 @@ TEST_P (RecallLock, AStateLoadUnderTheHostsLockRightAfterASnapshotSwitchNeverDea
     watchdog.disarm();
 
     EXPECT_GT (host.notifications.load(), 0) << "the plug-in told the host of nothing: the test tried no race";
+
+    // The last load restored snapshot 1: the host reads its values, and none
+    // that a recall of snapshot 0 announced before the load.
+    auto showsSnapshotOne = [&]
+    {
+        for (int i = 4; i < 68; ++i)
+            if (std::abs (host.plain (i) - host.table.getRange (i).end) > 1.0e-3f)
+                return false;
+        return std::abs (host.plain (snap) - 1.0f) < 1.0e-3f;
+    };
+    for (int i = 0; i < 200 && ! showsSnapshotOne(); ++i)
+        qohost::pumpMessages (10);
+    EXPECT_TRUE (showsSnapshotOne()) << "after the last load the host reads pitch 1 = " << host.plain (4) << ", selector " << host.plain (snap);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, RecallLock, ::testing::Values ("VST3", "VST"));
