@@ -174,8 +174,12 @@ TEST (EngineNoteOrder, AStepWhoseVelocityByteIsZeroSendsNothing)
             EXPECT_EQ (stepTwoEvents, 2);
             EXPECT_TRUE (hasEvent (r.events, 6000, true, 62));
             for (const auto& e : r.noteOns())
+            {
                 if (e.note == 62)
+                {
                     EXPECT_EQ (e.velocity, c.expectedByte);
+                }
+            }
         }
         EXPECT_EQ (r.noteOns().size(), (size_t) (c.expectedByte == 0 ? 3 : 4));
     }
