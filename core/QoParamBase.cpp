@@ -418,6 +418,13 @@ bool QoParamBase::putBackIfEcho (int index, float written)
     return true;
 }
 
+void QoParamBase::reannounceSentSince (juce::uint32 since) noexcept
+{
+    for (int i = 0; i < parameterIds.size() && i < numParameters; ++i)
+        if ((int32_t) (announcedTimes[(size_t) i].load (relaxed) - since) >= 0)
+            hostNotifier.markChanged (i, audioCallbackCount.load (relaxed), isAudioThread());
+}
+
 bool QoParamBase::comesBeforeItsSelector (int index) const noexcept
 {
     if (index >= chainerFirstStepIndex && index < chainerSnapIndex)

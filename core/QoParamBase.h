@@ -139,6 +139,10 @@ public:
     virtual void announceRecalledValues() {}
 
 protected:
+    // Flags again every parameter announced at or after since (millisecond
+    // counter): a plug-in client may drop what is announced while the host
+    // is inside its own state call (JUCE's VST3 client does, on any thread).
+    void reannounceSentSince (juce::uint32 since) noexcept;
     void undoRedoStarting() override;
     void undoRedoFinished() override;
     // Routes the changes collected during an undo or redo step; true when any.

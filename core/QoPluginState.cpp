@@ -252,6 +252,8 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
             quiet.reset();
             owner.hostNotifier.endRestore();
             owner.stateRestoreLock.exit();
+            if (owner.hostStateCalls.load (std::memory_order_acquire) > 0)
+                return;  // the host's state call announces when it ends
             if (Qoktr2FreeAudioProcessor::isMessageThread())
                 owner.checkHostNotifications();
             else

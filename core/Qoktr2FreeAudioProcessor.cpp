@@ -234,7 +234,17 @@ void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void Qoktr2FreeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // JUCE's VST3 client drops every notification the plug-in sends while
+    // the host is inside its state call, also a little before and after
+    // this function runs. What went out meanwhile is sent again, and the
+    // values wait hostQuietMs after the call, as after a host write.
+    const auto began = juce::Time::getMillisecondCounter();
+    hostStateCalls.fetch_add (1, std::memory_order_acq_rel);
     pluginState.setStateInformation (data, sizeInBytes);
+    reannounceSentSince (began - stateCallMarginMs);
+    lastHostWriteTime.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+    hostStateCalls.fetch_sub (1, std::memory_order_acq_rel);
+    announceRecalledValues();
 }
 
 void Qoktr2FreeAudioProcessor::setMidiChannel (int channel)

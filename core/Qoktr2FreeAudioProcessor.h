@@ -142,6 +142,11 @@ public:
     // Message thread: notes whether audio callbacks ran since the last look.
     void noteAudioCallbacks();
     std::atomic<bool> presetModifiedPending { false };
+    // Host state calls running (setStateInformation): a restore inside one
+    // leaves the announcing to the call's end. Announcements sent from
+    // stateCallMarginMs before such a call began are sent again after it.
+    std::atomic<int> hostStateCalls { 0 };
+    static constexpr juce::uint32 stateCallMarginMs = 200;
     // Lock-free (unlike JUCE's own check, which takes a mutex).
     static bool isMessageThread() noexcept;
     bool mustDeferToMessageThread() const noexcept;
