@@ -25,6 +25,17 @@ void QoKTR2_GuiBase::onRelay (int, int, int) {}
 
 void QoKTR2_GuiBase::updateLayout() {}
 
+bool QoKTR2_GuiBase::takeNewLocalBounds()
+{
+    const auto bounds = getLocalBounds();
+    if (localBounds == bounds)
+        return false;
+
+    localBounds = bounds;
+    localBoundsF = localBounds.toFloat();
+    return true;
+}
+
 void QoKTR2_GuiBase::setupRotarySlider (juce::Slider& slider, juce::LookAndFeel* look,
                                         const juce::String& name, const juce::String& tooltip)
 {

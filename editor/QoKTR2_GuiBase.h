@@ -42,6 +42,10 @@ public:
                                     const juce::String& name, const juce::String& tooltip);
 
 protected:
+    // Takes the current size into localBounds and localBoundsF; false when
+    // it is the size of the last layout (nothing to lay out again).
+    bool takeNewLocalBounds();
+
     juce::SharedResourcePointer<StepRowIndexMap> rowIndexMap;
     juce::Rectangle<int> localBounds;
     juce::Rectangle<float> localBoundsF;

@@ -42,14 +42,11 @@ void BcButtonPair::paint (juce::Graphics& g)
 
 void BcButtonPair::updateLayout()
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
-
-    if (localBounds == juce::Rectangle<int> (0, 0, w, h))
+    if (! takeNewLocalBounds())
         return;
 
-    localBounds = { 0, 0, w, h };
-    localBoundsF = localBounds.toFloat();
+    const auto w = localBounds.getWidth();
+    const auto h = localBounds.getHeight();
 
     const auto bw = QoPanelMath::max0 (QoPanelMath::mul (w - 2, 0.5f));
     const auto bh = QoPanelMath::max0 (h - 2);

@@ -70,13 +70,11 @@ void MidiTrigPanel::paint (juce::Graphics& g)
 
 void MidiTrigPanel::updateLayout()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (localBounds == juce::Rectangle<int> (0, 0, w, h))
+    if (! takeNewLocalBounds())
         return;
 
-    localBounds = { 0, 0, w, h };
-    localBoundsF = localBounds.toFloat();
+    const int w = localBounds.getWidth();
+    const int h = localBounds.getHeight();
 
     const int y0 = part (h, 0.23f);
     const int rh = juce::jmax (0, h - 2 * y0);

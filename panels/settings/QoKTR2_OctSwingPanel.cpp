@@ -111,13 +111,11 @@ void QoKTR2_OctSwingPanel::paint (juce::Graphics& g)
 
 void QoKTR2_OctSwingPanel::updateLayout()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (localBounds == juce::Rectangle<int> (0, 0, w, h))
+    if (! takeNewLocalBounds())
         return;
 
-    localBounds = { 0, 0, w, h };
-    localBoundsF = localBounds.toFloat();
+    const int w = localBounds.getWidth();
+    const int h = localBounds.getHeight();
 
     const int y0 = part (h, 0.06f);
     const int rh = juce::jmax (0, h - 2 * part (h, 0.11f));

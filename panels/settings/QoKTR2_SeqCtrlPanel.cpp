@@ -56,13 +56,11 @@ void QoKTR2_SeqCtrlPanel::paint (juce::Graphics& g)
 
 void QoKTR2_SeqCtrlPanel::updateLayout()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (localBounds == juce::Rectangle<int> (0, 0, w, h))
+    if (! takeNewLocalBounds())
         return;
 
-    localBounds = { 0, 0, w, h };
-    localBoundsF = localBounds.toFloat();
+    const int w = localBounds.getWidth();
+    const int h = localBounds.getHeight();
 
     const int f = part (w, 0.2f);
     titleRect = { f, part (h, 0.018f), juce::jmax (0, w - 2 * f), part (h, 0.043f) };

@@ -112,13 +112,11 @@ void QoScalePanelMain::paint (juce::Graphics& g)
 
 void QoScalePanelMain::updateLayout()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (localBounds == juce::Rectangle<int> (0, 0, w, h))
+    if (! takeNewLocalBounds())
         return;
 
-    localBounds = { 0, 0, w, h };
-    localBoundsF = localBounds.toFloat();
+    const int w = localBounds.getWidth();
+    const int h = localBounds.getHeight();
 
     const int pw = juce::jmin (w, part (w, 0.7f));
     const int pw2 = pw - juce::jmin (pw, part (pw, 0.04f));

@@ -51,13 +51,11 @@ void RCButtonPair::paint (juce::Graphics& g)
 
 void RCButtonPair::updateLayout()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (localBounds == juce::Rectangle<int> (0, 0, w, h))
+    if (! takeNewLocalBounds())
         return;
 
-    localBounds = { 0, 0, w, h };
-    localBoundsF = localBounds.toFloat();
+    const int w = localBounds.getWidth();
+    const int h = localBounds.getHeight();
 
     layOutButtons (w, h);
 }

@@ -93,13 +93,11 @@ void RndRangePanel::paint (juce::Graphics& g)
 
 void RndRangePanel::updateLayout()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (localBounds == juce::Rectangle<int> (0, 0, w, h))
+    if (! takeNewLocalBounds())
         return;
 
-    localBounds = { 0, 0, w, h };
-    localBoundsF = localBounds.toFloat();
+    const int w = localBounds.getWidth();
+    const int h = localBounds.getHeight();
 
     const int dy = part (h, 0.11f);
     const int dx = part (w, 0.08f);

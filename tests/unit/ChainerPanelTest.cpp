@@ -410,7 +410,9 @@ TEST_F (ChainerPanel, LightCoversThePlayingStepOnceBound)
     h.processor->chainerStepValue = 4;
     MessagePump::drain();
     if (! isBound())
+    {
         EXPECT_TRUE (page().led.getBounds().isEmpty());
+    }
 
     waitForBinding();
     const auto& numbers = page().stepNumberRects;
