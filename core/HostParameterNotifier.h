@@ -3,80 +3,116 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
 #include <atomic>
-#include <functional>
+#include <memory>
+#include <vector>
 
-// Tells the host, on the message thread, about parameters that the plug-in
-// changed by itself (a snapshot recall, a restored state, a row operation
-// made inside one of them). Such changes are made without telling the host
-// on the spot: they often happen inside the host's own parameter or state
-// call, where plug-in clients drop the notifications, and a call into the
-// host from there could wait for a lock the host holds while it waits for
-// the plug-in.
+namespace Steinberg
+{
+class FUnknown;
+namespace Vst
+{
+class IEditController;
+class IComponentHandler;
+} // namespace Vst
+} // namespace Steinberg
+
+// Keeps the host in step with parameter values that the plug-in sets by
+// itself (a snapshot recall, a restored state, a pattern copy) through each
+// plug-in format's own channel for that.
 //
-// Each parameter is flagged on its own. A flag is cleared when the host
-// itself sets that parameter afterwards: the host then already holds the
-// value the plug-in holds, and nothing recalled may overwrite it. What is
-// sent is the value the parameter holds at the moment of sending; a value
-// that changes while it is being sent is sent again.
-//
-// The notifier holds no lock while it sends, and a state restore holds no
-// lock of the notifier: a restore only marks itself running, and the values
-// it changed go out once it has ended.
+// The processor's values are the truth. Every processor listener (the plug-in
+// client is one) is registered through here and wrapped: the plug-in's own
+// changes do not reach it one by one while they are made; when they are
+// complete, the host is told of them:
+// - VST3: the edit controller's copy of every parameter is kept equal to the
+//   processor's value on every change, on any thread; the host is then asked
+//   to read every value again (restartComponent, kParamValuesChanged): at once,
+//   in the call that caused the change, unless that call is the host's process
+//   call, where the values go out as that call's output parameter changes and
+//   the re-read is asked for from the message thread.
+// - VST2 and every other listener: the usual per-parameter notification
+//   (audioMasterAutomate), at once, after the notification of the change that
+//   caused them.
 class HostParameterNotifier : private juce::AsyncUpdater
 {
 public:
     static constexpr int maxParameters = 320;
 
-    // Sends one parameter's current value to the host (message thread).
-    // Answers true when the parameter's value changed while it was sent.
-    using Sender = std::function<bool (int index)>;
-    // Runs on the message thread when a delivery was asked for; decides
-    // whether to deliver now (deliverNow) or later.
-    using DeliveryCheck = std::function<void()>;
-
-    HostParameterNotifier (Sender sender, DeliveryCheck check);
+    explicit HostParameterNotifier (juce::AudioProcessor& processor);
     ~HostParameterNotifier() override;
 
-    // Any thread, lock-free: the plug-in changed this parameter by itself.
-    // processCount is the audio-callback count at that moment; onAudioThread
-    // says whether the change was made on the host's audio thread.
-    void markChanged (int index, uint32_t processCount, bool onAudioThread) noexcept;
-    // Any thread, lock-free: the host (or a control that tells the host at
-    // once) set this parameter.
-    void hostWrote (int index) noexcept;
+    // The processor's addListener and removeListener overrides pass their
+    // listener through these and register what they answer.
+    juce::AudioProcessorListener* wrap (juce::AudioProcessorListener* listener);
+    juce::AudioProcessorListener* unwrap (juce::AudioProcessorListener* listener);
+    // The VST3 host's component handler (VST3ClientExtensions).
+    void setComponentHandler (Steinberg::FUnknown* handler);
 
-    bool isFlagged (int index) const noexcept
+    // While one lives on a thread, the parameter changes made on that thread
+    // are the plug-in's own. When the outermost ends, the host is told of
+    // them; nothing calls the host before. Open it outside any lock of the
+    // plug-in that a host call might wait for.
+    class OwnChanges
     {
-        return juce::isPositiveAndBelow (index, maxParameters) && flags[(size_t) index].load (std::memory_order_relaxed);
-    }
-    bool isPending() const noexcept { return anyPending.load (std::memory_order_acquire); }
-    // The audio-callback count when the latest change was marked, and
-    // whether that change was made on the audio thread.
-    uint32_t getMarkedProcessCount() const noexcept { return markedProcessCount.load (std::memory_order_relaxed); }
-    bool wasMarkedOnAudioThread() const noexcept { return markedOnAudioThread.load (std::memory_order_relaxed); }
+    public:
+        explicit OwnChanges (HostParameterNotifier& notifier) noexcept;
+        ~OwnChanges();
+        OwnChanges (const OwnChanges&) = delete;
+        OwnChanges& operator= (const OwnChanges&) = delete;
 
-    // A state restore runs (any thread, lock-free, nestable): nothing is
-    // sent meanwhile.
-    void beginRestore() noexcept { restoresRunning.fetch_add (1, std::memory_order_acq_rel); }
-    void endRestore() noexcept { restoresRunning.fetch_sub (1, std::memory_order_acq_rel); }
-    bool isRestoring() const noexcept { return restoresRunning.load (std::memory_order_acquire) > 0; }
+    private:
+        HostParameterNotifier& owner;
+        const HostParameterNotifier* outerOwner;
+        int outerDepth;
+    };
+    bool inOwnChanges() const noexcept;
 
-    // Any thread but the audio thread: asks for the delivery check on the
-    // message thread's next turn.
-    void deliverSoon();
-    // Message thread: sends every flagged parameter now, unless a restore
-    // runs. Answers false when something is left pending.
-    bool deliverNow();
-    void cancel();
+    // Around the routing of one parameter change (any thread). ownWrite: the
+    // plug-in's own write; previousNormalised: the parameter's value before.
+    struct Delivery
+    {
+        const HostParameterNotifier* owner;
+        int index;
+        bool viaProcess;
+    };
+    Delivery beginDelivery (int index, bool ownWrite, float previousNormalised) noexcept;
+    void endDelivery (const Delivery& outer) noexcept;
+
+    // Every change of a parameter's value, on any thread (the parameter's own
+    // listener calls it).
+    void parameterValueChanged (int index) noexcept;
+
+    // Audio callbacks call this: the values owed to the host's process call
+    // go out with it.
+    void sendOwedOutputs() noexcept;
+    // Message thread: a re-read the audio thread asked for.
+    void poll();
+
+    bool hasEditController() const noexcept { return controller.load (std::memory_order_acquire) != nullptr; }
 
 private:
+    struct Proxy;
+    void ownChangesEnded();
+    void announce (bool viaProcess);
+    void askHostToReread();
     void handleAsyncUpdate() override;
 
-    Sender sender;
-    DeliveryCheck check;
-    std::array<std::atomic<bool>, maxParameters> flags {};
-    std::atomic<bool> anyPending { false };
-    std::atomic<uint32_t> markedProcessCount { 0 };
-    std::atomic<bool> markedOnAudioThread { false };
-    std::atomic<int> restoresRunning { 0 };
+    juce::AudioProcessor& processor;
+    // Proxies live as long as the notifier (an audio thread may be walking
+    // the processor's listeners while one is removed); the slots are read
+    // without a lock.
+    static constexpr int maxProxies = 16;
+    juce::CriticalSection proxyLock;
+    std::vector<std::unique_ptr<Proxy>> ownedProxies;
+    std::array<std::atomic<Proxy*>, maxProxies> proxies {};
+    std::atomic<Proxy*> controllerProxy { nullptr };
+    std::atomic<Steinberg::Vst::IEditController*> controller { nullptr };
+    std::atomic<Steinberg::Vst::IComponentHandler*> componentHandler { nullptr };
+    std::array<juce::uint32, maxParameters> vstParamIds {};
+
+    std::array<std::atomic<bool>, maxParameters> owed {};
+    std::array<std::atomic<bool>, maxParameters> owedOutputs {};
+    std::atomic<bool> anyOwedOutputs { false };
+    std::atomic<bool> rereadOwed { false };
+    std::atomic<bool> rereadAsked { false };
 };

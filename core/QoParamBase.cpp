@@ -12,14 +12,6 @@ namespace
     // a change that arrives outside of them comes from the host or from a
     // bound control.
     thread_local int ownWriteDepth = 0;
-    // Depth of QuietOwnWrites scopes on this thread.
-    thread_local int quietWriteDepth = 0;
-    // A host write on this thread that may be a late copy of an announced
-    // value (see takeHostWrite), and the value held before it.
-    thread_local int echoCandidateIndex = -1;
-    thread_local float echoCandidatePrevious = 0.0f;
-    // The parameter whose value this thread is announcing (sendValueToHost).
-    thread_local int sendingIndex = -1;
 
     struct OwnWrite
     {
@@ -28,19 +20,9 @@ namespace
     };
 }
 
-QoParamBase::QuietOwnWrites::QuietOwnWrites() noexcept { ++quietWriteDepth; }
-QoParamBase::QuietOwnWrites::~QuietOwnWrites() { --quietWriteDepth; }
-bool QoParamBase::inQuietOwnWrites() noexcept { return quietWriteDepth > 0; }
-
-bool QoParamBase::isAudioThread() const noexcept
-{
-    const auto id = audioThreadId.load (relaxed);
-    return id != nullptr && id == juce::Thread::getCurrentThreadId();
-}
+bool QoParamBase::inOwnWrite() noexcept { return ownWriteDepth > 0; }
 
 QoParamBase::QoParamBase()
-    : hostNotifier ([this] (int index) { return sendValueToHost (index); },
-                    [this] { checkHostNotifications(); })
 {
     // "midich" is listed twice; walking the list in order ends on its last
     // default, channel 1.
@@ -60,45 +42,20 @@ QoParamBase::QoParamBase()
 
     for (auto& v : routedValues)
         v.store (0.0f, relaxed);
-    for (auto& v : lastHostValues)
-        v.store (0.0f, relaxed);
-    for (auto& e : lastHostEpochs)
-        e.store (~0u, relaxed);
-    for (auto& n : lastHostWriteNumbers)
-        n.store (0, relaxed);
-    for (auto& a : announcementArmed)
-        a.store (false, relaxed);
 }
 
 QoParamBase::~QoParamBase()
 {
-    hostNotifier.cancel();
-
     if (valueTreeState != nullptr)
         for (const auto& id : parameterIds)
             if (auto* parameter = valueTreeState->getParameter (id))
                 parameter->removeListener (&gestureEndFlusher);
 }
 
-void QoParamBase::GestureEndFlusher::parameterValueChanged (int index, float newValue)
+void QoParamBase::GestureEndFlusher::parameterValueChanged (int index, float)
 {
-    // A write from outside (the host) between two steps of a stepped
-    // parameter holds the nearest step; the host keeps the value it wrote
-    // unless it is told the step.
-    if (ownWriteDepth > 0 || owner.valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, owner.parameterIds.size()))
-        return;
-
-    if (owner.putBackIfEcho (index, newValue))
-        return;
-
-    if (auto* parameter = owner.valueTreeState->getParameter (owner.parameterIds[index]))
-    {
-        if (std::abs (parameter->getValue() - newValue) > 1.0e-6f)
-        {
-            owner.hostNotifier.markChanged (index, owner.audioCallbackCount.load (relaxed), owner.isAudioThread());
-            owner.announceRecalledValues();
-        }
-    }
+    if (owner.hostNotifier != nullptr)
+        owner.hostNotifier->parameterValueChanged (index);
 }
 
 void QoParamBase::GestureEndFlusher::parameterGestureChanged (int, bool gestureIsStarting)
@@ -159,51 +116,14 @@ void QoParamBase::setParameterByIndex (int index, float plainValue)
 
     if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
     {
+        // A value the parameter already holds changes nothing and tells no one.
         const auto& range = parameter->getNormalisableRange();
+        const float normalised = range.convertTo0to1 (range.snapToLegalValue (plainValue));
+        if (normalised == parameter->getValue())
+            return;
+
         const OwnWrite ownWrite;
-
-        // On the message thread, outside a recall or restore, the host is told
-        // at once, as a control would tell it. Anywhere else the value is set
-        // and routed (the parameter tree hears of it through the parameter's
-        // own change callback) and the host notifier tells the host later.
-        if (quietWriteDepth == 0 && juce::MessageManager::existsAndIsCurrentThread())
-        {
-            parameter->setValueNotifyingHost (range.convertTo0to1 (plainValue));
-            return;
-        }
-
-        const float before = parameter->getValue();
-        parameter->setValue (range.convertTo0to1 (plainValue));
-        if (parameter->getValue() != before)
-            hostNotifier.markChanged (index, audioCallbackCount.load (relaxed), isAudioThread());
-    }
-}
-
-void QoParamBase::setRecalledParameter (int index, float plainValue, uint32_t hostWritesBefore)
-{
-    if (valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, parameterIds.size()))
-        return;
-
-    // The host wrote this parameter (on another thread) while the recall was
-    // running: it wrote into the new snapshot, and its value stays.
-    if ((int32_t) (lastHostWriteNumbers[(size_t) index].load (relaxed) - hostWritesBefore) > 0)
-        return;
-
-    if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
-    {
-        // A value the parameter already holds is neither set nor announced:
-        // the host hears only of what changes. The quiet write flags what
-        // changes for the host notifier.
-        if (parameter->convertTo0to1 (plainValue) == parameter->getValue())
-            return;
-
-        const QuietOwnWrites quiet;
-        setParameterByIndex (index, plainValue);
-
-        // A host write that came in on another thread while the recalled
-        // value was being set is put back: it is the later of the two.
-        if ((int32_t) (lastHostWriteNumbers[(size_t) index].load (relaxed) - hostWritesBefore) > 0)
-            setParameterByIndex (index, lastHostValues[(size_t) index].load (relaxed));
+        parameter->setValueNotifyingHost (normalised);
     }
 }
 
@@ -239,14 +159,14 @@ void QoParamBase::resetAllParameters()
 void QoParamBase::loadChainerSnapshotParameters (int snapshot, ChainerData& chainer)
 {
     const auto& snap = chainer.snapshots[(size_t) juce::jlimit (0, ChainerData::numSnapshots - 1, snapshot)];
-    const auto before = hostWriteCount.load (relaxed);
+    const HostParameterNotifier::OwnChanges own (*hostNotifier);
 
     for (int i = 0; i < ChainerData::numSteps; ++i)
-        setRecalledParameter (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed), before);
+        setParameterByIndex (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed));
 
-    setRecalledParameter (chainerDirectionIndex, (float) snap.direction.load (relaxed), before);
-    setRecalledParameter (chainerSizeIndex, (float) snap.size.load (relaxed), before);
-    setRecalledParameter (chainerSpeedIndex, (float) snap.speed.load (relaxed), before);
+    setParameterByIndex (chainerDirectionIndex, (float) snap.direction.load (relaxed));
+    setParameterByIndex (chainerSizeIndex, (float) snap.size.load (relaxed));
+    setParameterByIndex (chainerSpeedIndex, (float) snap.speed.load (relaxed));
 }
 
 void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockData& data)
@@ -256,7 +176,7 @@ void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockDat
 
     const auto& snap = data.snapshots[(size_t) juce::jlimit (0, BlockData::numSnapshots - 1, snapshot)];
     const int base = parametersPerBlock * block;
-    const auto before = hostWriteCount.load (relaxed);
+    const HostParameterNotifier::OwnChanges own (*hostNotifier);
 
     for (int o : snapshotParamOffsets)
     {
@@ -276,13 +196,14 @@ void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockDat
             else if (o < BlockData::firstShiftIndex)          value = snap.probability[step].load (relaxed);
             else                                              value = snap.shift[step].load (relaxed);
         }
-        setRecalledParameter (base + o, value, before);
+        setParameterByIndex (base + o, value);
     }
 }
 
-bool QoParamBase::takeParameterChange (const juce::String& id, float& value)
+bool QoParamBase::takeParameterChange (const juce::String& id, float& value, int& index, float& previous)
 {
-    const int index = parameterIds.indexOf (id);
+    index = parameterIds.indexOf (id);
+    previous = 0.0f;
     if (index < 0)
         return true;  // no group knows it; the routing ignores it
 
@@ -290,148 +211,21 @@ bool QoParamBase::takeParameterChange (const juce::String& id, float& value)
         return false;
 
     value = parameterTable.getRange (index).snapToLegalValue (value);
+    previous = routedValues[(size_t) index].load (relaxed);
 
-    const auto thisThread = juce::Thread::getCurrentThreadId();
-    if (undoThread.load (relaxed) == thisThread)
+    if (undoThread.load (relaxed) == juce::Thread::getCurrentThreadId())
     {
-        hostNotifier.hostWrote (index);
         undoneChanges.set ((size_t) index);
         return false;
     }
 
-    if (ownWriteDepth == 0 && initialised && takeHostWrite (index, value))
-        return false;
-
     // The parameter tree reports the first set of every parameter even when
     // the value stays the same; only real changes are routed.
-    if (initialised && routedValues[(size_t) index].load (relaxed) == value)
+    if (initialised && previous == value)
         return false;
 
     routedValues[(size_t) index].store (value, relaxed);
     return true;
-}
-
-bool QoParamBase::takeHostWrite (int index, float value)
-{
-    // Some hosts deliver one write twice: to the edit controller and again
-    // with the next audio callback, each time in parameter order. A value
-    // whose parameter comes before its snapshot selector in that order was
-    // written before the switch; delivered again after the switch, it would
-    // land in the new snapshot over the recalled value. Such a repeat is
-    // known by its parameter's place and by repeating, within the same
-    // audio-callback period, the host's last value of a parameter that a
-    // recall has changed since: the recalled value is set back and stays to
-    // be announced.
-    const auto epoch = audioCallbackCount.load (relaxed);
-    const auto i = (size_t) index;
-
-    // While a value is announced, the VST3 client sets the parameter to it
-    // once more. A host write that came in on another thread after the
-    // value was read would be undone by that: it is put back, and the
-    // announcement goes out again with it.
-    if (index == sendingIndex)
-    {
-        const float held = routedValues[i].load (relaxed);
-        if (value != held)
-        {
-            const QuietOwnWrites quiet;
-            setParameterByIndex (index, held);
-        }
-        return true;
-    }
-    if (comesBeforeItsSelector (index) && hostNotifier.isFlagged (index) && lastHostEpochs[i].load (relaxed) == epoch
-        && lastHostValues[i].load (relaxed) == value && routedValues[i].load (relaxed) != value)
-    {
-        const QuietOwnWrites quiet;
-        setParameterByIndex (index, routedValues[i].load (relaxed));
-        return true;
-    }
-
-    noteEchoCandidate (index, value);
-
-    // The host (or a bound control, which tells the host at once) set this
-    // parameter: it knows the value now, and no pending announcement of a
-    // recalled value may overwrite it.
-    hostNotifier.hostWrote (index);
-    lastHostWriteTime.store (juce::Time::getMillisecondCounter(), relaxed);
-    lastHostValues[i].store (value, relaxed);
-    lastHostEpochs[i].store (epoch, relaxed);
-    lastHostWriteNumbers[i].store (hostWriteCount.fetch_add (1, relaxed) + 1, relaxed);
-    return false;
-}
-
-float QoParamBase::markAnnounced (int index, float normalised) const noexcept
-{
-    // Only a stepped parameter reads a marked value as the same value: a
-    // continuous one is announced as it is (the client would set it to
-    // whatever it announces).
-    if (! announcementsMayComeBack() || parameterTable.getRange (index).interval <= 0.0f)
-        return normalised;
-    return std::nextafter (normalised, normalised < 0.5f ? 1.0f : 0.0f);
-}
-
-void QoParamBase::noteEchoCandidate (int index, float value) noexcept
-{
-    echoCandidateIndex = -1;
-    if (isAudioThread())
-        return;
-
-    const auto i = (size_t) index;
-    if (! announcementArmed[i].load (std::memory_order_acquire))
-        return;
-
-    if (juce::Time::getMillisecondCounter() - announcedTimes[i].load (relaxed) > echoWindowMs)
-    {
-        announcementArmed[i].store (false, relaxed);
-        return;
-    }
-
-    // Only a write that would set the announced value back over another one
-    // can do harm. The mark moves a continuous value by a hair; the exact
-    // comparison is made on the written value as it came.
-    const auto& range = parameterTable.getRange (index);
-    const float hair = 1.0e-5f * (range.end - range.start);
-    const float held = routedValues[i].load (relaxed);
-    if (std::abs (value - announcedPlain[i].load (relaxed)) <= hair && std::abs (held - value) > hair)
-    {
-        echoCandidateIndex = index;
-        echoCandidatePrevious = held;
-    }
-}
-
-bool QoParamBase::putBackIfEcho (int index, float written)
-{
-    if (echoCandidateIndex != index)
-        return false;
-
-    echoCandidateIndex = -1;
-    if (written != announcedMarked[(size_t) index].load (relaxed))
-        return false;
-
-    // A late copy of what the plug-in announced: the value held before it
-    // stays, and is announced, which also leaves the edit controller and
-    // the host holding it.
-    announcementArmed[(size_t) index].store (false, relaxed);
-    const QuietOwnWrites quiet;
-    setParameterByIndex (index, echoCandidatePrevious);
-    announceRecalledValues();
-    return true;
-}
-
-void QoParamBase::reannounceSentSince (juce::uint32 since) noexcept
-{
-    for (int i = 0; i < parameterIds.size() && i < numParameters; ++i)
-        if ((int32_t) (announcedTimes[(size_t) i].load (relaxed) - since) >= 0)
-            hostNotifier.markChanged (i, audioCallbackCount.load (relaxed), isAudioThread());
-}
-
-bool QoParamBase::comesBeforeItsSelector (int index) const noexcept
-{
-    if (index >= chainerFirstStepIndex && index < chainerSnapIndex)
-        return true;
-
-    // Direction, divide and size of blocks 1 to 3.
-    return index < parametersPerBlock * 3 && index % parametersPerBlock < 3;
 }
 
 bool QoParamBase::mayRecallSnapshots() const noexcept
@@ -484,38 +278,6 @@ bool QoParamBase::routeUndoneParameterChanges()
     undoRoutingThread.store (nullptr, relaxed);
     undoneChanges.reset();
     return true;
-}
-
-bool QoParamBase::sendValueToHost (int index)
-{
-    if (valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, parameterIds.size()))
-        return false;
-
-    // The value is already set; this repeats the notification with the value
-    // the parameter holds now. It reaches the plug-in client (and so the
-    // host) and the bound controls. A change on another thread meanwhile
-    // (a host write, a restore) may have reached the host before this
-    // older value did: the caller sends again.
-    if (auto* parameter = valueTreeState->getParameter (parameterIds[index]))
-    {
-        const float value = parameter->getValue();
-        const float marked = markAnnounced (index, value);
-        const auto i = (size_t) index;
-        announcedMarked[i].store (marked, relaxed);
-        announcedPlain[i].store (parameterTable.getRange (index).snapToLegalValue (parameter->convertFrom0to1 (value)), relaxed);
-        announcedTimes[i].store (juce::Time::getMillisecondCounter(), relaxed);
-        // A value that is being written on another thread right now (set,
-        // not yet routed) may be the host's own: it is announced, but no
-        // later write of it is taken for a copy of this announcement.
-        const bool settled = std::abs (announcedPlain[i].load (relaxed) - routedValues[i].load (relaxed))
-                             <= 1.0e-5f * (parameterTable.getRange (index).end - parameterTable.getRange (index).start);
-        announcementArmed[i].store (announcementsMayComeBack() && settled, std::memory_order_release);
-        const int outerSendingIndex = std::exchange (sendingIndex, index);
-        parameter->sendValueChangedMessageToListeners (marked);
-        sendingIndex = outerSendingIndex;
-        return parameter->getValue() != value;
-    }
-    return false;
 }
 
 //==============================================================================

@@ -9,6 +9,7 @@
 
 #include "core/QoValueTreeHandler.h"
 #include "core/HostParameterNotifier.h"
+#include <memory>
 
 class ChainerData;
 class BlockData;
@@ -76,7 +77,8 @@ public:
     // Filters a change that the parameter tree reports: snaps and clamps the
     // value into the parameter's range and answers false when it must not be
     // routed (unchanged, not a number, or collected during an undo step).
-    bool takeParameterChange (const juce::String& id, float& value);
+    // index and previous: the parameter and its value before the change.
+    bool takeParameterChange (const juce::String& id, float& value, int& index, float& previous);
     // The routing proper, supplied by the processor.
     virtual void routeParameterChange (const juce::String& id, float value) = 0;
     // Called after routed changes; the processor restarts its preset-modified timer.
@@ -85,14 +87,9 @@ public:
     // their snapshot selectors must not recall (the undone values are already
     // in the parameters).
     bool mayRecallSnapshots() const noexcept;
-
-    // Counts the audio callbacks (bypassed or not); the host notifier waits
-    // for one that began after a recall, so that what the host wrote in the
-    // meantime has arrived before the recalled values are announced.
-    std::atomic<uint32_t> audioCallbackCount { 0 };
-    // Counts the parameter writes that came from the host (or a bound
-    // control); the host notifier waits for them to pause.
-    std::atomic<uint32_t> hostWriteCount { 0 };
+    // Whether the calling thread is inside one of this object's own
+    // parameter writes (setParameterByIndex).
+    static bool inOwnWrite() noexcept;
 
     std::array<UiStateDefault, 15> uiStateDefaults;
     juce::Random chainerRandom;
@@ -108,41 +105,11 @@ public:
     // Held by the state reader while it applies a state, so that two
     // restores never interleave. Nothing inside it calls the host.
     juce::CriticalSection stateRestoreLock;
-    HostParameterNotifier hostNotifier;
-
-    // While one of these lives on a thread, the plug-in's own parameter
-    // writes on that thread (setParameterByIndex) set the value and route it
-    // without telling the host on the spot; the host notifier tells it later
-    // from the message thread. Snapshot recalls and state restores use it, so
-    // that the plug-in never calls into the host while it is inside a host
-    // call or holds a lock a host call may wait for.
-    struct QuietOwnWrites
-    {
-        QuietOwnWrites() noexcept;
-        ~QuietOwnWrites();
-        QuietOwnWrites (const QuietOwnWrites&) = delete;
-        QuietOwnWrites& operator= (const QuietOwnWrites&) = delete;
-    };
-    static bool inQuietOwnWrites() noexcept;
-
-    // The millisecond counter of the latest host write that arrived.
-    std::atomic<juce::uint32> lastHostWriteTime { 0 };
-    // The thread that ran the latest audio callback.
-    std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };
-    bool isAudioThread() const noexcept;
-
-    // Message thread: sees that the host is told of the flagged parameters
-    // (the processor decides when; here at once).
-    virtual void checkHostNotifications() { hostNotifier.deliverNow(); }
-    // Any thread: asks for the flagged parameters to be sent (the processor
-    // leaves the audio thread to its poll timer).
-    virtual void announceRecalledValues() {}
+    // Tells the host of the values the plug-in sets by itself; the processor
+    // creates it (it wraps the processor's listeners).
+    std::unique_ptr<HostParameterNotifier> hostNotifier;
 
 protected:
-    // Flags again every parameter announced at or after since (millisecond
-    // counter): a plug-in client may drop what is announced while the host
-    // is inside its own state call (JUCE's VST3 client does, on any thread).
-    void reannounceSentSince (juce::uint32 since) noexcept;
     void undoRedoStarting() override;
     void undoRedoFinished() override;
     // Routes the changes collected during an undo or redo step; true when any.
@@ -151,13 +118,6 @@ protected:
 private:
     // The body of randomiseStepRow, inside the caller's undo transaction.
     void randomiseStepRowInTransaction (int block, int rowKind, bool clear);
-    // Sets a parameter as part of a recall and flags it for the host
-    // notifier when its value changed; leaves it when the host has written
-    // it since hostWritesBefore was read.
-    void setRecalledParameter (int index, float plainValue, uint32_t hostWritesBefore);
-    // Answers true when the value changed while it was being sent.
-    bool sendValueToHost (int index);
-
     // Bound controls begin a transaction at the start of each gesture; their
     // changes are written into it when the gesture ends, so the next gesture
     // or operation never takes them into its own undo step.
@@ -170,43 +130,7 @@ private:
     };
     GestureEndFlusher gestureEndFlusher { *this };
 
-    // A write from outside: answers true when it only repeats a delivery
-    // that a recall has already superseded (and sets the recalled value back).
-    bool takeHostWrite (int index, float value);
-    // True for the recalled parameters that come before their snapshot
-    // selector in parameter order.
-    bool comesBeforeItsSelector (int index) const noexcept;
-
     std::array<std::atomic<float>, numParameters> routedValues {};
-    std::array<std::atomic<float>, numParameters> lastHostValues {};
-    std::array<std::atomic<uint32_t>, numParameters> lastHostEpochs {};
-    std::array<std::atomic<uint32_t>, numParameters> lastHostWriteNumbers {};
-
-    // A host may hand a value the plug-in announced back to it later, as if
-    // it were a write of its own: JUCE's VST3 host queues what a plug-in
-    // announces from a thread other than the host's message thread and
-    // passes the queue on to the edit controller at its next timer turn,
-    // over anything the host wrote to the controller directly in between.
-    // Announced values of stepped parameters therefore carry a mark (one
-    // float step off the exact value, towards the middle; both read as the
-    // same step), and each parameter keeps the value it announced last, for
-    // echoWindowMs. A write that repeats it exactly, while the parameter
-    // holds another value, is taken for such a late copy: the value held
-    // before it is put back.
-    float markAnnounced (int index, float normalised) const noexcept;
-    // Whether the plug-in client in use lets a host hand announcements back
-    // (the processor answers for its format).
-    virtual bool announcementsMayComeBack() const noexcept { return false; }
-    std::array<std::atomic<float>, numParameters> announcedMarked {};
-    std::array<std::atomic<float>, numParameters> announcedPlain {};
-    std::array<std::atomic<juce::uint32>, numParameters> announcedTimes {};
-    std::array<std::atomic<bool>, numParameters> announcementArmed {};
-    static constexpr juce::uint32 echoWindowMs = 500;
-    // The host's write (on this thread) may be such a copy: the value held
-    // before it is noted, and the parameter's own change callback, which
-    // sees the written value as it came, decides.
-    void noteEchoCandidate (int index, float value) noexcept;
-    bool putBackIfEcho (int index, float written);
     std::atomic<juce::Thread::ThreadID> undoThread { nullptr };
     std::atomic<juce::Thread::ThreadID> undoRoutingThread { nullptr };
     std::bitset<numParameters> undoneChanges;

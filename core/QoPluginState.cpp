@@ -235,33 +235,10 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     if (onMessageThread)
         handleUpdateNowIfNeeded();
 
-    // Two restores never interleave, and the host notifier sends nothing
-    // while one runs. Nothing in here calls the host: every parameter write
-    // is quiet, and the values go out once the lock is released (at once on
-    // the message thread, else from its next turn).
-    struct RestoreScope
-    {
-        explicit RestoreScope (Qoktr2FreeAudioProcessor& proc) : owner (proc)
-        {
-            owner.stateRestoreLock.enter();
-            owner.hostNotifier.beginRestore();
-            quiet.emplace();
-        }
-        ~RestoreScope()
-        {
-            quiet.reset();
-            owner.hostNotifier.endRestore();
-            owner.stateRestoreLock.exit();
-            if (owner.hostStateCalls.load (std::memory_order_acquire) > 0)
-                return;  // the host's state call announces when it ends
-            if (Qoktr2FreeAudioProcessor::isMessageThread())
-                owner.checkHostNotifications();
-            else
-                owner.announceRecalledValues();
-        }
-        Qoktr2FreeAudioProcessor& owner;
-        std::optional<Qoktr2FreeAudioProcessor::QuietOwnWrites> quiet;
-    } restoreScope (p);
+    // Two restores never interleave. Every parameter write in here is the
+    // plug-in's own: the host hears of them once the lock is released.
+    const HostParameterNotifier::OwnChanges own (*p.hostNotifier);
+    const juce::ScopedLock restoreLock (p.stateRestoreLock);
 
     struct RestoringFlag
     {

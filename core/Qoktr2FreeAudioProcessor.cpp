@@ -15,6 +15,8 @@ Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
     engineMidiOut.ensureSize (4096);
     bypassNoteOffs.ensureSize (bypassMidiRoom);
 
+    hostNotifier = std::make_unique<HostParameterNotifier> (*this);
+
     engine = std::make_unique<QoKTR2_MainEngine> (&chainerData, blockData.data(), &globalPlaySettings,
                                                   &chainerStepValue, &blockStepValue, &midiTriggerSettings);
 
@@ -44,11 +46,24 @@ Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
 
 Qoktr2FreeAudioProcessor::~Qoktr2FreeAudioProcessor()
 {
-    hostNotifier.cancel();
     stopTimer (2);
     stopTimer (5);
     stopTimer (audioPollTimerId);
-    stopTimer (retryTimerId);
+}
+
+void Qoktr2FreeAudioProcessor::addListener (juce::AudioProcessorListener* listener)
+{
+    juce::AudioProcessor::addListener (hostNotifier->wrap (listener));
+}
+
+void Qoktr2FreeAudioProcessor::removeListener (juce::AudioProcessorListener* listener)
+{
+    juce::AudioProcessor::removeListener (hostNotifier->unwrap (listener));
+}
+
+void Qoktr2FreeAudioProcessor::setIComponentHandler (Steinberg::FUnknown* handler)
+{
+    hostNotifier->setComponentHandler (handler);
 }
 
 const juce::String Qoktr2FreeAudioProcessor::getName() const
@@ -70,14 +85,10 @@ void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     if (! isTimerRunning (audioPollTimerId))
         startTimer (audioPollTimerId, audioPollIntervalMs);
     audioPrepared.store (true, std::memory_order_relaxed);
-    audioReleased.store (false, std::memory_order_relaxed);
 }
 
 void Qoktr2FreeAudioProcessor::releaseResources()
 {
-    // No audio callback follows until the next prepareToPlay: nothing the
-    // host writes waits for one.
-    audioReleased.store (true, std::memory_order_relaxed);
 }
 
 bool Qoktr2FreeAudioProcessor::isMessageThread() noexcept
@@ -120,7 +131,7 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    audioThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+    hostNotifier->sendOwedOutputs();
     runEngine (midiMessages, numSamples);
 
     if (numSamples > 0)
@@ -129,8 +140,6 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         engineMidiOut.clear();
         queueTransposeEvents();
     }
-
-    audioCallbackCount.fetch_add (1, std::memory_order_relaxed);
 }
 
 void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -143,7 +152,7 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     // The note-offs join the host's MIDI only after the engine has read it,
     // so the engine never takes its own note-offs for incoming notes.
     const int numSamples = buffer.getNumSamples();
-    audioThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+    hostNotifier->sendOwedOutputs();
 
     // There is no audio input to pass through: every output channel is
     // silent, as it is when not bypassed, whatever the host's buffers held.
@@ -171,8 +180,6 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
         }
         midiMessages.addEvents (bypassNoteOffs, 0, -1, 0);
     }
-
-    audioCallbackCount.fetch_add (1, std::memory_order_relaxed);
 }
 
 void Qoktr2FreeAudioProcessor::queueTransposeEvents()
@@ -209,42 +216,12 @@ juce::AudioProcessorEditor* Qoktr2FreeAudioProcessor::createEditor()
 
 void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // The host holds what is saved: recalled values it has not been told yet
-    // go out first. On another thread the message thread sends them; the
-    // save waits a little for that, but never long: the message thread may
-    // be held up in the host, which may be waiting for this call.
-    if (hostNotifier.isPending() && ! hostNotifier.isRestoring())
-    {
-        if (isMessageThread())
-        {
-            hostNotifier.deliverNow();
-        }
-        else if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        {
-            deliveryRequested.store (true, std::memory_order_relaxed);
-            hostNotifier.deliverSoon();
-            const auto deadline = juce::Time::getMillisecondCounter() + 100;
-            while (hostNotifier.isPending() && juce::Time::getMillisecondCounter() < deadline)
-                juce::Thread::sleep (1);
-        }
-    }
-
     pluginState.getStateInformation (destData);
 }
 
 void Qoktr2FreeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // JUCE's VST3 client drops every notification the plug-in sends while
-    // the host is inside its state call, also a little before and after
-    // this function runs. What went out meanwhile is sent again, and the
-    // values wait hostQuietMs after the call, as after a host write.
-    const auto began = juce::Time::getMillisecondCounter();
-    hostStateCalls.fetch_add (1, std::memory_order_acq_rel);
     pluginState.setStateInformation (data, sizeInBytes);
-    reannounceSentSince (began - stateCallMarginMs);
-    lastHostWriteTime.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
-    hostStateCalls.fetch_sub (1, std::memory_order_acq_rel);
-    announceRecalledValues();
 }
 
 void Qoktr2FreeAudioProcessor::setMidiChannel (int channel)
@@ -258,10 +235,15 @@ void Qoktr2FreeAudioProcessor::setMidiChannel (int channel)
 
 void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (! takeParameterChange (parameterID, newValue))
+    int index = -1;
+    float previous = 0.0f;
+    if (! takeParameterChange (parameterID, newValue, index, previous))
         return;
 
+    const auto previousNormalised = index >= 0 ? parameterTable.getRange (index).convertTo0to1 (previous) : 0.0f;
+    const auto outer = hostNotifier->beginDelivery (index, inOwnWrite(), previousNormalised);
     routeParameterChange (parameterID, newValue);
+    hostNotifier->endDelivery (outer);
     parameterChangesRouted();
 }
 
@@ -283,10 +265,7 @@ void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, flo
     if (chainerData.trySetValueByName (id, value))
     {
         if (id == "bc_seqsnap" && mayRecallSnapshots())
-        {
             loadChainerSnapshotParameters (chainerData.currentSnapshot.load (relaxed), chainerData);
-            announceRecalledValues();
-        }
         return;
     }
 
@@ -297,10 +276,7 @@ void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, flo
             continue;
 
         if (b < (int) blockSnapIndex.size() && id == parameterIds[blockSnapIndex[(size_t) b]] && mayRecallSnapshots())
-        {
             loadBlockSnapshotParameters (b, block.currentSnapshot.load (relaxed), block);
-            announceRecalledValues();
-        }
         return;
     }
 
@@ -327,89 +303,14 @@ void Qoktr2FreeAudioProcessor::routeParameterChange (const juce::String& id, flo
     midiTriggerSettings.trySetValueByName (id, value);
 }
 
-void Qoktr2FreeAudioProcessor::announceRecalledValues()
-{
-    // The message thread's next turn checks whether the values may go out.
-    // The audio thread posts nothing: the poll timer picks them up.
-    // Between the first prepareToPlay and the first audio callback the
-    // audio thread is not known yet: the poll timer picks the values up.
-    const bool audioThreadKnown = audioThreadId.load (std::memory_order_relaxed) != nullptr;
-    if (! isAudioThread() && (audioThreadKnown || ! audioPrepared.load (std::memory_order_relaxed)))
-        hostNotifier.deliverSoon();
-}
-
-bool Qoktr2FreeAudioProcessor::hostNotificationsDue()
-{
-    if (hostNotifier.isRestoring())
-        return false;
-
-    if (deliveryRequested.load (std::memory_order_relaxed))
-        return true;
-
-    noteAudioCallbacks();
-    const auto nowHiRes = juce::Time::getMillisecondCounterHiRes();
-    if (pendingSinceTime <= 0.0)
-        pendingSinceTime = nowHiRes;
-
-    const auto now = juce::Time::getMillisecondCounter();
-    if (now - lastHostWriteTime.load (std::memory_order_relaxed) < hostQuietMs && nowHiRes - pendingSinceTime < maxWaitMs)
-        return false;
-
-    if (nowHiRes - lastCallbackSeenTime >= audioActiveMs)
-        return true;
-
-    const auto count = audioCallbackCount.load (std::memory_order_relaxed);
-
-    // A change made inside an audio callback came with everything the host
-    // had queued for that callback; once that callback has ended, nothing
-    // the host wrote before it is still on its way. A change made elsewhere
-    // waits for a callback that began after it.
-    const auto since = count - hostNotifier.getMarkedProcessCount();
-    return since >= 2 || (since >= 1 && hostNotifier.wasMarkedOnAudioThread());
-}
-
-void Qoktr2FreeAudioProcessor::noteAudioCallbacks()
-{
-    const auto count = audioCallbackCount.load (std::memory_order_relaxed);
-    if (count != lastSeenCallbackCount)
-    {
-        lastSeenCallbackCount = count;
-        lastCallbackSeenTime = juce::Time::getMillisecondCounterHiRes();
-    }
-    if (audioReleased.exchange (false, std::memory_order_relaxed))
-        lastCallbackSeenTime = -1.0e9;
-}
-
-void Qoktr2FreeAudioProcessor::checkHostNotifications()
-{
-    if (! hostNotifier.isPending())
-    {
-        deliveryRequested.store (false, std::memory_order_relaxed);
-        pendingSinceTime = 0.0;
-        return;
-    }
-
-    if (hostNotificationsDue())
-    {
-        if (hostNotifier.deliverNow())
-        {
-            deliveryRequested.store (false, std::memory_order_relaxed);
-            pendingSinceTime = 0.0;
-        }
-        return;
-    }
-
-    // Looked at again shortly; a restore that runs asks again when it ends.
-    if (! hostNotifier.isRestoring() && ! isTimerRunning (retryTimerId))
-        startTimer (retryTimerId, retryIntervalMs);
-}
-
 void Qoktr2FreeAudioProcessor::copyChainerPattern (int source, int destination)
 {
     if (! juce::isPositiveAndBelow (source, ChainerData::numSnapshots)
         || ! juce::isPositiveAndBelow (destination, ChainerData::numSnapshots))
         return;
 
+    // The host hears of the copied values once the lock is released.
+    const HostParameterNotifier::OwnChanges own (*hostNotifier);
     const juce::ScopedLock sl (patternLock);
     chainerData.snapshots[(size_t) destination].copyFrom (chainerData.snapshots[(size_t) source]);
 
@@ -418,7 +319,6 @@ void Qoktr2FreeAudioProcessor::copyChainerPattern (int source, int destination)
         beginNewTransaction();
         loadChainerSnapshotParameters (destination, chainerData);
         flushParameterChanges();
-        announceRecalledValues();
     }
 }
 
@@ -431,6 +331,8 @@ void Qoktr2FreeAudioProcessor::copyBlockPattern (int sourceBlock, int sourceSnap
         || ! juce::isPositiveAndBelow (destinationSnapshot, BlockData::numSnapshots))
         return;
 
+    // The host hears of the copied values once the lock is released.
+    const HostParameterNotifier::OwnChanges own (*hostNotifier);
     const juce::ScopedLock sl (patternLock);
     blockData[(size_t) destinationBlock].snapshots[(size_t) destinationSnapshot]
         .copyFrom (blockData[(size_t) sourceBlock].snapshots[(size_t) sourceSnapshot]);
@@ -441,7 +343,6 @@ void Qoktr2FreeAudioProcessor::copyBlockPattern (int sourceBlock, int sourceSnap
         beginNewTransaction();
         loadBlockSnapshotParameters (destinationBlock, destinationSnapshot, blockData[(size_t) destinationBlock]);
         flushParameterChanges();
-        announceRecalledValues();
     }
 }
 
@@ -451,11 +352,6 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
     {
         stopTimer (2);
         markPresetModified();
-    }
-    else if (timerID == retryTimerId)
-    {
-        stopTimer (retryTimerId);
-        checkHostNotifications();
     }
     else if (timerID == 5)
     {
@@ -472,9 +368,7 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
         engine->publishStepValues();
         if (presetModifiedPending.exchange (false, std::memory_order_relaxed))
             startTimer (2, 300);
-        noteAudioCallbacks();
-        if (hostNotifier.isPending())
-            checkHostNotifications();
+        hostNotifier->poll();
         if (transposeQueueFifo.getNumReady() > 0 && ! isTimerRunning (5))
             startTimer (5, 1);
     }

@@ -20,7 +20,8 @@
 // engine run once per audio block.
 class Qoktr2FreeAudioProcessor : public juce::AudioProcessor,
                                  public QoParamBase,
-                                 public PluginSettingState
+                                 public PluginSettingState,
+                                 public juce::VST3ClientExtensions
 {
 public:
     Qoktr2FreeAudioProcessor();
@@ -70,10 +71,13 @@ public:
     void copyChainerPattern (int sourceSnapshot, int destinationSnapshot);
     void copyBlockPattern (int sourceBlock, int sourceSnapshot, int destinationBlock, int destinationSnapshot);
     void parameterChangesRouted() override;
-    // After the plug-in itself changed host parameters (a snapshot recall):
-    // sees that the host is told.
-    void announceRecalledValues() override;
     void timerCallback (int timerID) override;
+
+    // Every listener (the plug-in client among them) is registered through
+    // the host notifier, which tells it of the plug-in's own changes.
+    void addListener (juce::AudioProcessorListener* listener) override;
+    void removeListener (juce::AudioProcessorListener* listener) override;
+    void setIComponentHandler (Steinberg::FUnknown* handler) override;
     // The processor's timers are those of its MultiTimer; the settings side's
     // single timer belongs to MIDI learn.
     using juce::MultiTimer::startTimer;
@@ -112,41 +116,7 @@ public:
     // timer 2 and announces recalled snapshots on the message thread.
     std::atomic<bool> audioPrepared { false };
 
-    // When the host notifier delivers (see checkHostNotifications): not
-    // while a restore runs; not before the host's writes have paused for
-    // hostQuietMs (a host may be passing on writes made right after a switch
-    // in turns of a timer: JUCE's VST3 host passes those made off its
-    // message thread on at 60 Hz, and keeps one value per parameter, so an
-    // announcement made while such a write waits there would replace it),
-    // unless they never pause for maxWaitMs; and while the
-    // host runs audio callbacks (one ended within audioActiveMs and no
-    // releaseResources came since), not before a callback that began after
-    // the latest change has ended, so that the host's writes queued for that
-    // callback have arrived. A save asks for delivery at once.
-    static constexpr juce::uint32 hostQuietMs = 40;
-    static constexpr double audioActiveMs = 60.0;
-    std::atomic<bool> audioReleased { false };
-    static constexpr double maxWaitMs = 500.0;
-    double pendingSinceTime = 0.0;
-    static constexpr int retryTimerId = 7;
-    static constexpr int retryIntervalMs = 2;
-    std::atomic<bool> deliveryRequested { false };
-    uint32_t lastSeenCallbackCount = 0;
-    double lastCallbackSeenTime = -1.0e9;
-    void checkHostNotifications() override;
-    // JUCE's VST3 host can hand a value the plug-in announced back to it
-    // after a write of its own (see QoParamBase::markAnnounced).
-    bool announcementsMayComeBack() const noexcept override { return wrapperType == wrapperType_VST3; }
-    // Whether the flagged values may go out now (message thread).
-    bool hostNotificationsDue();
-    // Message thread: notes whether audio callbacks ran since the last look.
-    void noteAudioCallbacks();
     std::atomic<bool> presetModifiedPending { false };
-    // Host state calls running (setStateInformation): a restore inside one
-    // leaves the announcing to the call's end. Announcements sent from
-    // stateCallMarginMs before such a call began are sent again after it.
-    std::atomic<int> hostStateCalls { 0 };
-    static constexpr juce::uint32 stateCallMarginMs = 200;
     // Lock-free (unlike JUCE's own check, which takes a mutex).
     static bool isMessageThread() noexcept;
     bool mustDeferToMessageThread() const noexcept;

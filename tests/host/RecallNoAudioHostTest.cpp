@@ -181,58 +181,6 @@ TEST_P (RecallNoAudio, EveryWriteAfterASwitchIsKeptFromTheHostsThreadAndFromAnot
     EXPECT_EQ (lost, 0) << lost << " of " << total << " writes lost (" << lostFromOtherThread << " from the other thread); first: " << firstLoss;
 }
 
-TEST_P (RecallNoAudio, AWriteOfTheValueBeforeTheSwitchEndsWithHostAndPluginAgreeing)
-{
-    // The host switches block 1 to a snapshot whose first pitch step differs
-    // and at once writes that step's value from before the switch. JUCE
-    // 7.0.5's VST3 edit controller drops a write equal to the last value it
-    // saw, and it cannot have seen the recalled value inside the host's own
-    // call: with no audio callback to carry the write, it never reaches the
-    // plug-in. The recalled value then stays, and the host is told it at once,
-    // so both read the same. The VST2 client passes the write on: it is kept.
-    StoppedHost host (GetParam());
-    ASSERT_NE (host.instance, nullptr);
-    const bool vst3 = host.format == "VST3";
-
-    const int snapIndex = 3, pitch1 = 4;
-    host.write (snapIndex, 2.0f);
-    host.write (pitch1, 9.0f);
-    host.write (snapIndex, 0.0f);
-    host.write (pitch1, 4.0f);
-    ASSERT_TRUE (StoppedHost::pumpUntil ([&] { return std::abs (host.saved (pitch1) - 4.0f) < 1.0e-3f; }));
-
-    int hidden = 0;
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        const float from = attempt % 2 == 0 ? 0.0f : 2.0f;
-        const float before = from == 0.0f ? 4.0f : 9.0f;
-        const float recalled = from == 0.0f ? 9.0f : 4.0f;
-        ASSERT_NEAR (host.plain (pitch1), before, 1.0e-3f);
-
-        host.write (snapIndex, 2.0f - from);
-        host.write (pitch1, before);
-
-        ASSERT_TRUE (StoppedHost::pumpUntil ([&] { return std::abs (host.plain (pitch1) - host.saved (pitch1)) < 1.0e-3f; }))
-            << "host reads " << host.plain (pitch1) << ", plug-in holds " << host.saved (pitch1);
-        qohost::pumpMessages (60);
-        const float held = host.saved (pitch1);
-        EXPECT_NEAR (host.plain (pitch1), held, 1.0e-3f) << "attempt " << attempt;
-        if (std::abs (held - recalled) < 1.0e-3f)
-            ++hidden;
-        else
-            EXPECT_NEAR (held, before, 1.0e-3f);
-
-        // Back to where the next attempt starts from.
-        host.write (pitch1, recalled);
-        StoppedHost::pumpUntil ([&] { return std::abs (host.saved (pitch1) - recalled) < 1.0e-3f; });
-    }
-
-    if (vst3)
-        EXPECT_GE (hidden, 1) << "JUCE's VST3 client passed every such write on: this case no longer exists";
-    else
-        EXPECT_EQ (hidden, 0);
-}
-
 TEST_P (RecallNoAudio, AWriteRightAfterTheHostHearsOfARecallIsNotUndoneByTheHostsQueuedCopy)
 {
     // JUCE's VST3 host queues a value the plug-in announces from its own

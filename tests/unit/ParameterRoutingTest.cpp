@@ -63,7 +63,6 @@ TEST (ParameterRouting, ConstructionPassesEveryDefaultIntoTheData)
         EXPECT_EQ (p.blockData[(size_t) b].snapshots[0].size.load(), 3);
     }
 
-    EXPECT_FALSE (p.hostNotifier.isPending());  // no snapshot recall ran
     EXPECT_FALSE (p.isTimerRunning (2));
     EXPECT_FALSE (p.undoManager.canUndo());
 }
@@ -153,7 +152,6 @@ TEST (ParameterRouting, AnUnchangedValueRoutesNothing)
     set (p, "bc_seqsnap", 0.0f);
     set (p, "global_oct", 2.0f);
     EXPECT_FALSE (p.isTimerRunning (2));
-    EXPECT_FALSE (p.hostNotifier.isPending());
     EXPECT_FLOAT_EQ (get (p, "blk2_pitch_stp1"), 0.0f);
 }
 
@@ -230,18 +228,14 @@ TEST (SnapshotRecall, SwitchingABlockSnapshotRecallsItsValuesAndKeepsTheLocks)
     EXPECT_FLOAT_EQ (p.getParameterValue (4), 0.0f);
     EXPECT_EQ (p.blockData[1].snapshots[0].size.load(), 3);
 
-    // The host hears again about every recalled parameter whose value changed
-    // once the message thread delivers the pending notification.
-    ASSERT_TRUE (p.hostNotifier.isPending());
-    spy.counts.clear();
-    p.hostNotifier.deliverNow();
-    EXPECT_FALSE (p.hostNotifier.isPending());
+    // The listener hears of the switch and, within the same call, once of
+    // every recalled parameter whose value changed.
     int changed = 0;
     for (int i = 76; i < 152; ++i)
     {
         const bool recalledAndChanged = i != 79 && i < 144 && p.getParameterValue (i) != before[i];
         changed += recalledAndChanged ? 1 : 0;
-        EXPECT_EQ (spy.counts.count (i), recalledAndChanged ? 1u : 0u) << i;
+        EXPECT_EQ (spy.counts.count (i), recalledAndChanged || i == 79 ? 1u : 0u) << i;
     }
     EXPECT_GT (changed, 50);
     p.removeListener (&spy);
@@ -276,15 +270,13 @@ TEST (SnapshotRecall, SwitchingTheChainerSnapshotRecallsItsSixtySevenParameters)
     EXPECT_FLOAT_EQ (p.getParameterValue (251), 1.0f);
     EXPECT_EQ (p.chainerData.snapshots[3].stepSnapshot[10].load(), 4);
 
-    // The host hears again of every recalled parameter that changed.
-    spy.counts.clear();
-    p.hostNotifier.deliverNow();
+    // The listener hears of the switch and of every recalled parameter that changed.
     int changed = 0;
     for (int i = 251; i < 320; ++i)
     {
         const bool recalledAndChanged = i != 251 && i != 319 && p.getParameterValue (i) != before[i];
         changed += recalledAndChanged ? 1 : 0;
-        EXPECT_EQ (spy.counts.count (i), recalledAndChanged ? 1u : 0u) << i;
+        EXPECT_EQ (spy.counts.count (i), recalledAndChanged || i == 319 ? 1u : 0u) << i;
     }
     EXPECT_GT (changed, 50);
     p.removeListener (&spy);
@@ -547,11 +539,12 @@ TEST (InterfaceState, DefaultsAndSetters)
     EXPECT_DOUBLE_EQ ((double) ui["scalelock"], 0.0);
 }
 
-TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMessageThread)
+TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersToTheMessageThread)
 {
     // Host automation arrives on the audio thread. Starting a timer or
     // posting a message there would lock and allocate; the change is routed
-    // at once and the poll timer catches up on the message thread.
+    // at once, the listener hears of a recall in the same call, and the poll
+    // timer starts the preset timer on the message thread.
     struct Case
     {
         const char* id;
@@ -581,58 +574,21 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
             const int index = p.parameterIds.indexOf (id);
             p.getParameters()[index]->setValueNotifyingHost (p.parameterTable.getRange (index).convertTo0to1 (value));
         };
-        const auto writeTime = juce::Time::getMillisecondCounterHiRes();
         std::thread audio ([&] { hostWrite (c.id, c.value); });
         audio.join();
 
         EXPECT_FLOAT_EQ (get (p, c.id), c.value) << c.id;
+        EXPECT_EQ (spy.counts.count (p.parameterIds.indexOf (c.id)), 1u) << c.id;
         if (c.recalledIndex >= 0)
         {
             EXPECT_FLOAT_EQ (p.getParameterValue (c.recalledIndex), c.recalledValue) << c.id;
-        }
-        EXPECT_FALSE (p.isTimerRunning (2)) << c.id;
-
-        // The poll timer starts timer 2 at once, but holds the recalled values
-        // back until an audio callback that began after the recall has passed
-        // on whatever the host wrote meanwhile.
-        spy.counts.clear();
-        p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
-        EXPECT_TRUE (p.isTimerRunning (2)) << c.id;
-        // A busy machine can stretch the pause after the write past the host's
-        // quiet time, and then the values rightly go out at this first look.
-        if (juce::Time::getMillisecondCounterHiRes() - writeTime < Qoktr2FreeAudioProcessor::hostQuietMs)
-        {
-            EXPECT_EQ (p.hostNotifier.isPending(), c.recalledIndex >= 0) << c.id;
-            EXPECT_TRUE (spy.counts.empty()) << c.id;
-        }
-        const bool heldBack = p.hostNotifier.isPending();
-
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        const auto callbackTime = juce::Time::getMillisecondCounterHiRes();
-        p.processBlock (buffer, midi);
-        if (c.recalledIndex >= 0)
-        {
-            // One callback could have begun before the recall.
-            juce::Thread::sleep ((int) Qoktr2FreeAudioProcessor::hostQuietMs + 2);
-            p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
-            // On a busy machine the pause can outlast the time after which audio
-            // counts as stopped, and then the values rightly go out already.
-            if (heldBack && juce::Time::getMillisecondCounterHiRes() - callbackTime < Qoktr2FreeAudioProcessor::audioActiveMs)
-            {
-                EXPECT_TRUE (p.hostNotifier.isPending()) << c.id;
-            }
-        }
-        p.processBlock (buffer, midi);
-        juce::Thread::sleep ((int) Qoktr2FreeAudioProcessor::hostQuietMs + 2);
-        p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
-        EXPECT_FALSE (p.hostNotifier.isPending()) << c.id;
-        // Only the one recalled value that differs from the old one is announced.
-        EXPECT_EQ (spy.counts.size(), c.recalledIndex >= 0 ? 1u : 0u) << c.id;
-        if (c.recalledIndex >= 0)
-        {
             EXPECT_EQ (spy.counts.count (c.recalledIndex), 1u) << c.id;
         }
+        EXPECT_EQ (spy.counts.size(), c.recalledIndex >= 0 ? 2u : 1u) << c.id;
+        EXPECT_FALSE (p.isTimerRunning (2)) << c.id;
+
+        p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
+        EXPECT_TRUE (p.isTimerRunning (2)) << c.id;
         p.removeListener (&spy);
 
         // A restore right after such a change does not let it mark the restored preset.
@@ -648,26 +604,13 @@ TEST (ParameterRouting, ChangesOnTheAudioThreadLeaveTimersAndHostMessagesToTheMe
     p.prepareToPlay (44100.0, 256);
     set (p, "blk1_pitch_stp2", 3.0f);
     EXPECT_TRUE (p.isTimerRunning (2));
-
-    // A host that runs no audio callbacks is told at the first look, once
-    // its writes have paused.
-    p.blockData[0].snapshots[6].pitch[0] = 4;
-    HostSpy spy;
-    p.addListener (&spy);
-    set (p, "blk1_snap", 6.0f);
-    spy.counts.clear();
-    juce::Thread::sleep ((int) Qoktr2FreeAudioProcessor::hostQuietMs + 2);
-    p.timerCallback (Qoktr2FreeAudioProcessor::audioPollTimerId);
-    EXPECT_EQ (spy.counts.count (4), 1u);
-    EXPECT_FALSE (p.hostNotifier.isPending());
-    p.removeListener (&spy);
 }
 
-TEST (SnapshotRecall, AHostWriteAfterARecallIsNeverOverwrittenByItsAnnouncement)
+TEST (SnapshotRecall, AHostWriteAfterARecallIsKeptAndTheRecallIsAnnouncedInTheSwitchingCall)
 {
-    // The recall sets the parameters at once; the host is told later. A host
-    // write that arrives in between is the host's own value: the late
-    // announcement leaves it out, and the plug-in keeps what the host wrote.
+    // The recall sets the parameters and the listener hears of them before
+    // the call that switched returns. A host write that follows is the
+    // host's own value and stays, in the new snapshot only.
     struct Case
     {
         const char* selector;
@@ -691,34 +634,34 @@ TEST (SnapshotRecall, AHostWriteAfterARecallIsNeverOverwrittenByItsAnnouncement)
         p.blockData[2].snapshots[7].velocity[0] = 0.75f;
         p.chainerData.snapshots[4].size = 20;
         p.chainerData.snapshots[4].stepBlock[10] = 7;
+        const float before = p.getParameterValue (c.writtenIndex);
 
+        HostSpy spy;
+        p.addListener (&spy);
         set (p, c.selector, c.snapshot);
-        ASSERT_TRUE (p.hostNotifier.isPending()) << c.selector;
+        EXPECT_EQ (spy.counts.count (c.untouchedIndex), 1u) << c.selector;
 
         // The host's write comes straight to the parameter, as a plug-in
         // client passes it on.
         auto* hostSide = p.getParameters()[c.writtenIndex];
         hostSide->setValueNotifyingHost (p.parameterTable.getRange (c.writtenIndex).convertTo0to1 (c.written));
-
-        HostSpy spy;
-        p.addListener (&spy);
-        p.hostNotifier.deliverNow();
         p.removeListener (&spy);
 
-        EXPECT_EQ (spy.counts.count (c.writtenIndex), 0u) << c.selector;
-        EXPECT_EQ (spy.counts.count (c.untouchedIndex), 1u) << c.selector;
+        EXPECT_FLOAT_EQ (p.getParameterValue (c.writtenIndex), c.written) << c.selector;
+        set (p, c.selector, 0.0f);
+        EXPECT_FLOAT_EQ (p.getParameterValue (c.writtenIndex), before) << c.selector << ": snapshot 0 kept its value";
+        set (p, c.selector, c.snapshot);
         EXPECT_FLOAT_EQ (p.getParameterValue (c.writtenIndex), c.written) << c.selector;
     }
 }
 
-TEST (SnapshotRecall, AHostsSecondDeliveryOfAnEarlierWriteDoesNotOverwriteTheRecall)
+TEST (SnapshotRecall, AWriteRepeatedAfterASwitchIsANewWrite)
 {
-    // Some hosts deliver each write twice, at once and again with the next
-    // audio callback, in parameter order. A value written before a snapshot
-    // switch (its parameter comes before the selector) arrives again after
-    // the recall and must not land in the new snapshot. The same value
-    // written again once an audio callback has passed is a new write and is
-    // kept.
+    // A host may deliver the same value again after a snapshot switch (a
+    // repeated write, a replayed recording, a second delivery with the next
+    // audio callback). The plug-in cannot tell these apart and does not
+    // guess: the value lands in the snapshot now in use, and the host,
+    // which wrote it, reads it.
     Qoktr2FreeAudioProcessor p;
     p.prepareToPlay (44100.0, 64);
     p.blockData[0].snapshots[3].size = 6;
@@ -728,32 +671,18 @@ TEST (SnapshotRecall, AHostsSecondDeliveryOfAnEarlierWriteDoesNotOverwriteTheRec
     {
         p.getParameters()[index]->setValueNotifyingHost (p.parameterTable.getRange (index).convertTo0to1 (plain));
     };
-    auto audioCallback = [&]
-    {
-        juce::AudioBuffer<float> buffer (2, 64);
-        juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
-    };
 
     hostWrites (size, 1.0f);
     hostWrites (pitch1, 5.0f);
     hostWrites (snap, 3.0f);
     EXPECT_FLOAT_EQ (p.getParameterValue (size), 6.0f);
     EXPECT_FLOAT_EQ (p.getParameterValue (pitch1), 8.0f);
-    hostWrites (size, 1.0f);  // the same write, delivered again
-    EXPECT_FLOAT_EQ (p.getParameterValue (size), 6.0f);
-    // A step comes after the selector in parameter order: delivered after
-    // the switch, it was written after it.
+    hostWrites (size, 1.0f);
     hostWrites (pitch1, 5.0f);
-    EXPECT_FLOAT_EQ (p.getParameterValue (pitch1), 5.0f);
-    EXPECT_EQ (p.blockData[0].snapshots[3].pitch[0].load(), 5);
-    EXPECT_EQ (p.blockData[0].snapshots[3].size.load(), 6);
-    EXPECT_EQ (p.blockData[0].snapshots[0].size.load(), 1);
-    EXPECT_TRUE (p.hostNotifier.isFlagged (size)) << "the host still has to hear of 6";
-
-    audioCallback();
-    hostWrites (size, 1.0f);  // written anew after the switch
     EXPECT_FLOAT_EQ (p.getParameterValue (size), 1.0f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (pitch1), 5.0f);
     EXPECT_EQ (p.blockData[0].snapshots[3].size.load(), 1);
-    EXPECT_FALSE (p.hostNotifier.isFlagged (size));
+    EXPECT_EQ (p.blockData[0].snapshots[3].pitch[0].load(), 5);
+    EXPECT_EQ (p.blockData[0].snapshots[0].size.load(), 1);
+    EXPECT_EQ (p.blockData[0].snapshots[0].pitch[0].load(), 5);
 }

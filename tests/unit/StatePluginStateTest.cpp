@@ -711,7 +711,6 @@ TEST (StatePluginState, AStateThatDisagreesWithItselfEndsWithTheHostShowingWhatP
             {
                 ASSERT_TRUE (p.restoreState (xml.get(), true)) << name;
             }
-            p.hostNotifier.deliverNow();
             p.removeListener (&spy);
 
             int changed = 0;
@@ -761,8 +760,10 @@ TEST (StatePluginState, AStateThatAgreesWithItselfRestoresWithoutAnyRecall)
     expectSameData (source, target);
     EXPECT_EQ (withoutLastPresetFolder (stateText (target)), withoutLastPresetFolder (stateText (source)));
 
-    target.hostNotifier.deliverNow();
+    HostSpy spy;
+    target.addListener (&spy);
     ASSERT_TRUE (target.restoreState (xml.get(), false));
-    EXPECT_FALSE (target.hostNotifier.isPending()) << "no parameter was changed by a recall";
+    target.removeListener (&spy);
+    EXPECT_TRUE (spy.counts.empty()) << "the listener hears of no parameter: none changed";
     expectSameData (source, target);
 }
