@@ -558,6 +558,85 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
             run.log.deleteFile();
 }
 
+//==============================================================================
+// What the host reads and what a reloaded session holds after the host
+// switches block 1's snapshot and saves at once, and after an edit and its
+// undo, with several DSP threads running the plug-in.
+TEST_P (ArdourSession, KeepsTheStoredPatternsThroughASwitchASaveAtOnceAndAnUndo)
+{
+    const auto ardourLua = findArdourLua();
+    if (! ardourLua.existsAsFile())
+        GTEST_SKIP() << "ardour7-lua is not installed (Debian package ardour)";
+
+    const juce::String format = GetParam();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("ardour-sync-" + format);
+    ArdourHome ardour (home, format);
+    ASSERT_TRUE (ardour.problem.isEmpty()) << ardour.problem;
+
+    const auto sessionDir = home.getChildFile ("sessions").getChildFile ("sync");
+    // Each run is one ardour7-lua process: a second session in one process hangs.
+    auto run = [&] (const juce::String& mode, const juce::String& snapshot, juce::StringArray& reads, juce::String& failure)
+    {
+        for (int attempt = 1; attempt <= 3; ++attempt)
+        {
+            const auto resultFile = home.getChildFile (mode + "-" + snapshot + ".txt");
+            resultFile.deleteFile();
+            auto command = ardour.environment();
+            command.addArray ({ ardourLua.getFullPathName(), QO_ARDOUR_SYNC_SCRIPT, format == "VST3" ? "VST3" : "LXVST",
+                                pluginName, sessionDir.getFullPathName(), mode, resultFile.getFullPathName(), snapshot, "4" });
+            bool finished = false;
+            const auto output = runChild (command, 240000, finished);
+            const auto result = resultFile.loadFileAsString();
+            reads.clear();
+            failure.clear();
+            juce::String stage = "start";
+            bool done = false;
+            for (auto& line : juce::StringArray::fromLines (result))
+            {
+                auto t = juce::StringArray::fromTokens (line, " ", "");
+                if (t[0] == "STAGE")
+                    stage = t[1];
+                else if (t[0] == "READ")
+                    reads.add (t.joinIntoString (" ", 1));
+                else if (t[0] == "DONE")
+                    done = true;
+                else if (t[0] == "ERROR")
+                    failure = line;
+            }
+            if (done && failure.isEmpty())
+                return;
+            if (failure.isEmpty())
+                failure = finished ? "ardour7-lua ended without a result" : "ardour7-lua did not finish";
+            const auto log = keptLogFolder().getChildFile (format + "-sync-" + mode + "-" + snapshot + ".log");
+            log.getParentDirectory().createDirectory();
+            log.replaceWithText (command.joinIntoString (" ") + "\n\n" + output + "\n--- result file ---\n" + result);
+            failure << " (stage " << stage << "; log kept in " << log.getFullPathName() << ")";
+            // Only a run in which Ardour did not get going is tried again.
+            if (stage != "start")
+                return;
+            if (mode == "create")
+                sessionDir.deleteRecursively();
+        }
+    };
+
+    const juce::String inSnapshot0 = "1 1 1 1 1 1 1 1 VEL 0.750";
+    const juce::String inSnapshot1 = "2 3 4 5 6 7 8 9 VEL 0.250";
+
+    juce::StringArray reads;
+    juce::String failure;
+    run ("create", "sync", reads, failure);
+    ASSERT_TRUE (failure.isEmpty()) << failure;
+    EXPECT_EQ (reads.joinIntoString ("\n"), "snapshot0 " + inSnapshot0 + "\nafter-switch " + inSnapshot1 + "\nafter-undo " + inSnapshot1);
+
+    for (const juce::String snapshot : { "sync", "undo" })
+    {
+        SCOPED_TRACE ("the session as saved " + juce::String (snapshot == "sync" ? "at once after the switch" : "after the undo"));
+        run ("reload", snapshot, reads, failure);
+        ASSERT_TRUE (failure.isEmpty()) << failure;
+        EXPECT_EQ (reads.joinIntoString ("\n"), "reloaded " + inSnapshot1 + "\nsnapshot0 " + inSnapshot0 + "\nsnapshot1 " + inSnapshot1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, ArdourSession, ::testing::Values ("VST3", "VST"),
                           [] (const auto& info) { return std::string (info.param); });
 } // namespace

@@ -1,0 +1,410 @@
+// What a host and the plug-in agree on after the ordinary things a host does
+// around a snapshot switch: an undo, a repeated or replayed write, a state
+// load, a second instance, a write of the value from before the switch, a
+// save at once. Through JUCE's own hosting of the built files, each with a
+// stepped and a continuous parameter, with and without audio callbacks
+// running, and with the host's writes made on its message thread or on
+// another thread.
+//
+// QO_HOSTSYNC_REPEAT sets how often each row runs (default 2).
+#include <gtest/gtest.h>
+#include "host/HostedPlugin.h"
+#include "core/ParameterDefinitionTable.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace
+{
+constexpr int snapIndex = 3;
+
+// One parameter of block 1, with its value in snapshots 0 and 1 and a value
+// the host edits it to.
+struct Kind
+{
+    const char* name;
+    int index;
+    float inSnapshot0, inSnapshot1, edited;
+};
+
+// The size comes before the snapshot selector in parameter order, which is
+// the order in which JUCE's host hands on queued writes.
+const Kind kinds[] = { { "stepped (size)", 2, 5.0f, 2.0f, 6.0f },
+                       { "continuous (velocity step 1)", 36, 0.25f, 0.75f, 0.5f } };
+
+enum class Scenario { undo, repeatedWrite, stateLoadAfterSwitch, otherInstance, writeOfValueBeforeSwitch, saveAtOnce };
+const std::pair<Scenario, const char*> scenarios[] = {
+    { Scenario::undo, "undo after a switch" },
+    { Scenario::repeatedWrite, "write, switch, the same write again" },
+    { Scenario::stateLoadAfterSwitch, "state load right after a switch" },
+    { Scenario::otherInstance, "writes to a second instance while the first announces" },
+    { Scenario::writeOfValueBeforeSwitch, "write of the value from before the switch" },
+    { Scenario::saveAtOnce, "save at once after a switch" },
+};
+
+struct Options
+{
+    const char* format;
+    bool audio;
+    bool otherThread;
+};
+
+std::string optionName (const ::testing::TestParamInfo<Options>& info)
+{
+    return std::string (info.param.format) + (info.param.audio ? "_Audio" : "_NoAudio")
+           + (info.param.otherThread ? "_OtherThread" : "_MessageThread");
+}
+
+// One hosted instance, optionally with an audio thread calling it.
+struct Instance
+{
+    Instance (const juce::String& f, bool withAudio) : format (f), instance (f == "VST3" ? qohost::loadVst3() : qohost::loadVst2())
+    {
+        if (instance == nullptr)
+            return;
+        for (int i = 0; i < ParameterDefinitionTable::numParameters; ++i)
+            parameters[(size_t) i] = format == "VST3"
+                ? qohost::findParameter (*instance, juce::String ((juce::uint32) table.getId (i).hashCode() & 0x7fffffffu))
+                : instance->getParameters()[i];
+
+        if (withAudio)
+        {
+            instance->prepareToPlay (44100.0, 64);
+            audio = std::thread ([this]
+            {
+                juce::AudioBuffer<float> buffer (2, 64);
+                juce::MidiBuffer midi;
+                while (! stopAudio.load())
+                {
+                    instance->processBlock (buffer, midi);
+                    midi.clear();
+                    std::this_thread::sleep_for (std::chrono::microseconds (1000));
+                }
+            });
+        }
+    }
+
+    ~Instance()
+    {
+        stopAudio = true;
+        if (audio.joinable())
+        {
+            audio.join();
+            instance->releaseResources();
+        }
+    }
+
+    void write (int index, float plain) { parameters[(size_t) index]->setValue (table.getRange (index).convertTo0to1 (plain)); }
+    float plain (int index) const { return table.getRange (index).convertFrom0to1 (parameters[(size_t) index]->getValue()); }
+
+    juce::MemoryBlock state() const
+    {
+        juce::MemoryBlock block;
+        instance->getStateInformation (block);
+        return block;
+    }
+
+    // The plug-in's own value, as it saves it.
+    float saved (int index) const
+    {
+        const auto xml = stateXml (state());
+        return xml == nullptr ? -1.0e9f : (float) xml->getDoubleAttribute (table.getId (index), -1.0e9);
+    }
+
+    std::unique_ptr<juce::XmlElement> stateXml (const juce::MemoryBlock& block) const
+    {
+        // The plug-in's element sits in the block as JUCE's XML-in-binary
+        // wrapping ("VC2!"), inside the VST3 host's own wrapping or alone.
+        juce::MemoryBlock data = block;
+        if (format == "VST3")
+        {
+            auto head = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
+            data.reset();
+            if (component == nullptr || ! data.fromBase64Encoding (component->getAllSubText().trim()))
+                return {};
+        }
+        const auto* bytes = static_cast<const char*> (data.getData());
+        for (size_t i = 0; i + 8 < data.getSize(); ++i)
+            if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x21324356)
+                return juce::parseXML (juce::String::fromUTF8 (bytes + i + 8, (int) juce::ByteOrder::littleEndianInt (bytes + i + 4)));
+        return {};
+    }
+
+    juce::String format;
+    ParameterDefinitionTable table;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::array<juce::AudioProcessorParameter*, ParameterDefinitionTable::numParameters> parameters {};
+    std::atomic<bool> stopAudio { false };
+    std::thread audio;
+};
+
+// Calls back on every parameter change the host hears of from an instance.
+struct ChangeListener : juce::AudioProcessorListener
+{
+    std::function<void (int, float)> onChange;
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        if (onChange)
+            onChange (index, value);
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+
+class HostSync : public ::testing::TestWithParam<Options>
+{
+protected:
+    bool near (int index, float a, float b) const
+    {
+        return std::abs (a - b) <= (table.getRange (index).interval > 0.0f ? 1.0e-3f : 2.0e-3f);
+    }
+
+    // The host's steps of a row, on the message thread or on a thread of
+    // their own while the message loop keeps turning, as in a host.
+    void asHost (const std::function<void()>& steps)
+    {
+        if (! GetParam().otherThread)
+        {
+            steps();
+            return;
+        }
+        std::atomic<bool> done { false };
+        std::thread writer ([&] { steps(); done = true; });
+        while (! done.load())
+            qohost::pumpMessages (2);
+        writer.join();
+    }
+
+    // A pause between two of the host's steps.
+    void pause (int ms)
+    {
+        if (GetParam().otherThread)
+            std::this_thread::sleep_for (std::chrono::milliseconds (ms));
+        else
+            qohost::pumpMessages (ms);
+    }
+
+    bool hostReads (Instance& host, int index, float value)
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            if (near (index, host.plain (index), value))
+                return true;
+            pause (2);
+        }
+        return false;
+    }
+
+    // Host and plug-in at rest on the same value; answers what they disagree on.
+    juce::String settlesOn (Instance& host, int index, float value)
+    {
+        auto agree = [&] { return near (index, host.plain (index), value) && near (index, host.saved (index), value); };
+        for (int i = 0; i < 300 && ! agree(); ++i)
+            qohost::pumpMessages (5);
+        qohost::pumpMessages (60);
+        if (agree())
+            return {};
+        return "expected " + juce::String (value) + ", host reads " + juce::String (host.plain (index)) + ", plug-in holds "
+               + juce::String (host.saved (index));
+    }
+
+    // Snapshot 0 holds inSnapshot0, snapshot 1 inSnapshot1, snapshot 0 in use.
+    juce::String setUp (Instance& host, const Kind& k)
+    {
+        const std::pair<int, float> steps[] = { { snapIndex, 1.0f }, { k.index, k.inSnapshot1 }, { snapIndex, 0.0f }, { k.index, k.inSnapshot0 } };
+        for (auto& [index, value] : steps)
+        {
+            host.write (index, value);
+            if (auto problem = settlesOn (host, index, value); problem.isNotEmpty())
+                return "setting up " + table.getId (index) + ": " + problem;
+        }
+        return {};
+    }
+
+    // What the two snapshots hold now, read by switching to each.
+    juce::String snapshotsHold (Instance& host, const Kind& k, float in0, float in1)
+    {
+        for (auto [snapshot, value] : { std::pair<float, float> { 0.0f, in0 }, { 1.0f, in1 } })
+        {
+            host.write (snapIndex, snapshot);
+            if (auto problem = settlesOn (host, k.index, value); problem.isNotEmpty())
+                return "snapshot " + juce::String ((int) snapshot) + ": " + problem;
+        }
+        return {};
+    }
+
+    ParameterDefinitionTable table;
+};
+} // namespace
+
+TEST_P (HostSync, EveryRowEndsWithHostAndPluginOnTheRightValue)
+{
+    const auto options = GetParam();
+    Instance host (options.format, options.audio);
+    ASSERT_NE (host.instance, nullptr);
+    Instance second (options.format, options.audio);
+    ASSERT_NE (second.instance, nullptr);
+
+    const int repeats = juce::jmax (1, juce::SystemStats::getEnvironmentVariable ("QO_HOSTSYNC_REPEAT", "2").getIntValue());
+    juce::StringArray failures;
+    int rows = 0;
+
+    for (int repeat = 0; repeat < repeats; ++repeat)
+    {
+        for (const auto& [scenario, scenarioName] : scenarios)
+        {
+            for (const auto& k : kinds)
+            {
+                ++rows;
+                const juce::String row = juce::String (scenarioName) + ", " + k.name + ", run " + juce::String (repeat + 1);
+                auto fail = [&] (const juce::String& what) { failures.add (row + ": " + what); };
+
+                if (auto problem = setUp (host, k); problem.isNotEmpty())
+                {
+                    fail (problem);
+                    continue;
+                }
+
+                // The values both snapshots must hold at the end.
+                float final0 = k.inSnapshot0, final1 = k.inSnapshot1;
+                juce::String problem;
+
+                switch (scenario)
+                {
+                    case Scenario::undo:
+                        // The host reads the recalled value, the user edits it,
+                        // and undoes the edit: the recalled value comes back.
+                        asHost ([&]
+                        {
+                            host.write (snapIndex, 1.0f);
+                            if (! hostReads (host, k.index, k.inSnapshot1))
+                                problem = "the host never read the recalled value";
+                            host.write (k.index, k.edited);
+                            pause (30);
+                            host.write (k.index, k.inSnapshot1);
+                        });
+                        break;
+
+                    case Scenario::repeatedWrite:
+                        // A write, the switch, and the same write again (as a
+                        // replayed recording gives it): both writes are kept,
+                        // each in the snapshot in use when it was made.
+                        asHost ([&]
+                        {
+                            host.write (k.index, k.edited);
+                            pause (40);
+                            host.write (snapIndex, 1.0f);
+                            pause (40);
+                            host.write (k.index, k.edited);
+                        });
+                        final0 = final1 = k.edited;
+                        break;
+
+                    case Scenario::stateLoadAfterSwitch:
+                    {
+                        // A state load right after a switch has the last word.
+                        const auto before = host.state();
+                        asHost ([&] { host.write (snapIndex, 1.0f); });
+                        host.instance->setStateInformation (before.getData(), (int) before.getSize());
+                        if (auto p = settlesOn (host, snapIndex, 0.0f); p.isNotEmpty())
+                            problem = "selector after the load: " + p;
+                        else if (auto q = settlesOn (host, k.index, k.inSnapshot0); q.isNotEmpty())
+                            problem = "after the load: " + q;
+                        break;
+                    }
+
+                    case Scenario::otherInstance:
+                    {
+                        // While the host hears of the first instance's recalled
+                        // values, it writes the same parameter of a second one.
+                        if (auto p = setUp (second, k); p.isNotEmpty())
+                        {
+                            problem = "second instance: " + p;
+                            break;
+                        }
+                        ChangeListener listener;
+                        std::atomic<int> writes { 0 };
+                        const int hostIndex = host.parameters[(size_t) k.index]->getParameterIndex();
+                        listener.onChange = [&] (int index, float)
+                        {
+                            if (index == hostIndex)
+                            {
+                                second.write (k.index, k.edited);
+                                ++writes;
+                            }
+                        };
+                        host.instance->addListener (&listener);
+                        asHost ([&] { host.write (snapIndex, 1.0f); });
+                        const auto recalled = settlesOn (host, k.index, k.inSnapshot1);
+                        host.instance->removeListener (&listener);
+                        if (recalled.isNotEmpty())
+                            problem = "first instance: " + recalled;
+                        else if (writes.load() == 0)
+                            problem = "the host never heard of the first instance's recalled value";
+                        else if (auto p = settlesOn (second, k.index, k.edited); p.isNotEmpty())
+                            problem = "second instance: " + p;
+                        break;
+                    }
+
+                    case Scenario::writeOfValueBeforeSwitch:
+                        // Right after the switch, the value the step had before
+                        // it: a write like any other. (From another thread,
+                        // after one turn of JUCE's queue, which hands on the
+                        // writes of one turn in parameter order.)
+                        asHost ([&]
+                        {
+                            host.write (snapIndex, 1.0f);
+                            if (GetParam().otherThread)
+                                pause (40);
+                            host.write (k.index, k.inSnapshot0);
+                        });
+                        final1 = k.inSnapshot0;
+                        break;
+
+                    case Scenario::saveAtOnce:
+                    {
+                        // A save at once after the switch stores what both
+                        // read; the saved snapshots keep their own values.
+                        juce::MemoryBlock saved;
+                        asHost ([&]
+                        {
+                            host.write (snapIndex, 1.0f);
+                            saved = host.state();
+                        });
+                        if (auto p = settlesOn (host, k.index, k.inSnapshot1); p.isNotEmpty())
+                        {
+                            problem = "after the switch: " + p;
+                            break;
+                        }
+                        host.instance->setStateInformation (saved.getData(), (int) saved.getSize());
+                        const float savedSelector = host.stateXml (saved)->getDoubleAttribute ("blk1_snap");
+                        if (auto p = settlesOn (host, k.index, savedSelector > 0.5 ? k.inSnapshot1 : k.inSnapshot0); p.isNotEmpty())
+                            problem = "after loading what was saved: " + p;
+                        break;
+                    }
+                }
+
+                if (problem.isEmpty() && scenario != Scenario::stateLoadAfterSwitch && scenario != Scenario::saveAtOnce
+                    && scenario != Scenario::otherInstance)
+                    problem = settlesOn (host, k.index, final1);
+                if (problem.isEmpty())
+                    problem = snapshotsHold (host, k, final0, final1);
+                if (problem.isNotEmpty())
+                    fail (problem);
+            }
+        }
+    }
+
+    EXPECT_TRUE (failures.isEmpty()) << failures.size() << " of " << rows << " rows failed:\n"
+                                     << failures.joinIntoString ("\n");
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, HostSync,
+                          ::testing::Values (Options { "VST3", false, false }, Options { "VST3", false, true },
+                                             Options { "VST3", true, false }, Options { "VST3", true, true },
+                                             Options { "VST", false, false }, Options { "VST", false, true },
+                                             Options { "VST", true, false }, Options { "VST", true, true }),
+                          optionName);
