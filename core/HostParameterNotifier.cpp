@@ -22,6 +22,10 @@ struct ThreadState
     HostParameterNotifier* announceOwner = nullptr;
     int announceAfterIndex = -1;
     bool announceViaProcess = false;
+    // A host write that arrived after the host was asked to read every value
+    // asks it to read again, after its own notification.
+    HostParameterNotifier* rereadOwner = nullptr;
+    int rereadAfterIndex = -1;
 };
 
 thread_local ThreadState threadState;
@@ -63,6 +67,11 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
             t.announceOwner = nullptr;
             owner.announce (t.announceViaProcess);
         }
+        if (t.rereadOwner == &owner && t.rereadAfterIndex == index)
+        {
+            t.rereadOwner = nullptr;
+            owner.askHostToReread();
+        }
     }
 
     void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details) override
@@ -97,10 +106,7 @@ HostParameterNotifier::HostParameterNotifier (juce::AudioProcessor& p) : process
         o.store (false, relaxed);
 }
 
-HostParameterNotifier::~HostParameterNotifier()
-{
-    cancelPendingUpdate();
-}
+HostParameterNotifier::~HostParameterNotifier() = default;
 
 juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorListener* listener)
 {
@@ -193,11 +199,6 @@ HostParameterNotifier::OwnChanges::~OwnChanges()
     owner.ownChangesEnded();
 }
 
-bool HostParameterNotifier::inOwnChanges() const noexcept
-{
-    return threadState.ownChangesOwner == this;
-}
-
 void HostParameterNotifier::ownChangesEnded()
 {
     auto& t = threadState;
@@ -240,13 +241,13 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         const bool viaController = c->getParamNormalized (vstParamIds[(size_t) index]) != (double) previousNormalised;
         viaProcess = ! viaController;
 
-        // A host may have held writes back while it read every value again,
-        // and shows the values it read for them: it reads again once they
-        // have arrived.
+        // A host may have had writes queued while it read every value again
+        // and shows the values it read for them: once one arrives, it reads
+        // again (after this change's own notification).
         if (viaController && rereadAsked.load (relaxed))
         {
-            rereadOwed.store (true, relaxed);
-            triggerAsyncUpdate();
+            t.rereadOwner = this;
+            t.rereadAfterIndex = index;
         }
     }
 
@@ -318,6 +319,8 @@ void HostParameterNotifier::announce (bool viaProcess)
         return;
     }
 
+    if (threadState.rereadOwner == this)
+        threadState.rereadOwner = nullptr;
     askHostToReread();
 }
 
@@ -349,9 +352,4 @@ void HostParameterNotifier::poll()
 {
     if (rereadOwed.exchange (false, std::memory_order_acq_rel))
         askHostToReread();
-}
-
-void HostParameterNotifier::handleAsyncUpdate()
-{
-    poll();
 }

@@ -33,13 +33,13 @@ class IComponentHandler;
 // - VST2 and every other listener: the usual per-parameter notification
 //   (audioMasterAutomate), at once, after the notification of the change that
 //   caused them.
-class HostParameterNotifier : private juce::AsyncUpdater
+class HostParameterNotifier
 {
 public:
     static constexpr int maxParameters = 320;
 
     explicit HostParameterNotifier (juce::AudioProcessor& processor);
-    ~HostParameterNotifier() override;
+    ~HostParameterNotifier();
 
     // The processor's addListener and removeListener overrides pass their
     // listener through these and register what they answer.
@@ -65,7 +65,6 @@ public:
         const HostParameterNotifier* outerOwner;
         int outerDepth;
     };
-    bool inOwnChanges() const noexcept;
 
     // Around the routing of one parameter change (any thread). ownWrite: the
     // plug-in's own write; previousNormalised: the parameter's value before.
@@ -88,14 +87,11 @@ public:
     // Message thread: a re-read the audio thread asked for.
     void poll();
 
-    bool hasEditController() const noexcept { return controller.load (std::memory_order_acquire) != nullptr; }
-
 private:
     struct Proxy;
     void ownChangesEnded();
     void announce (bool viaProcess);
     void askHostToReread();
-    void handleAsyncUpdate() override;
 
     juce::AudioProcessor& processor;
     // Proxies live as long as the notifier (an audio thread may be walking

@@ -198,13 +198,14 @@ protected:
         return false;
     }
 
-    // Host and plug-in at rest on the same value; answers what they disagree on.
-    juce::String settlesOn (Instance& host, int index, float value)
+    // Host and plug-in at rest on the same value, and still so after a
+    // while; answers what they disagree on.
+    juce::String settlesOn (Instance& host, int index, float value, int restMs = 60)
     {
         auto agree = [&] { return near (index, host.plain (index), value) && near (index, host.saved (index), value); };
         for (int i = 0; i < 300 && ! agree(); ++i)
             qohost::pumpMessages (5);
-        qohost::pumpMessages (60);
+        qohost::pumpMessages (restMs);
         if (agree())
             return {};
         return "expected " + juce::String (value) + ", host reads " + juce::String (host.plain (index)) + ", plug-in holds "
@@ -218,7 +219,7 @@ protected:
         for (auto& [index, value] : steps)
         {
             host.write (index, value);
-            if (auto problem = settlesOn (host, index, value); problem.isNotEmpty())
+            if (auto problem = settlesOn (host, index, value, 20); problem.isNotEmpty())
                 return "setting up " + table.getId (index) + ": " + problem;
         }
         return {};
