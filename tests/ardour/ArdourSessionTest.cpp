@@ -626,7 +626,7 @@ TEST_P (ArdourSession, KeepsTheStoredPatternsThroughASwitchASaveAtOnceAndAnUndo)
     juce::String failure;
     run ("create", "sync", reads, failure);
     ASSERT_TRUE (failure.isEmpty()) << failure;
-    EXPECT_EQ (reads.joinIntoString ("\n"), "snapshot0 " + inSnapshot0 + "\nafter-switch " + inSnapshot1 + "\nafter-undo " + inSnapshot1);
+    EXPECT_EQ (reads.joinIntoString ("\n"), "after-switch " + inSnapshot1 + "\nafter-undo " + inSnapshot1);
 
     for (const juce::String snapshot : { "sync", "undo" })
     {

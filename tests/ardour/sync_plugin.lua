@@ -138,7 +138,9 @@ if mode == "create" then
 	for step = 1, 8 do set (pitchIndex + step - 1, 1) end
 	set (velIndex, 0.75)
 	settle ()
-	read ("snapshot0")
+	-- Nothing is read here: a read hands the host's value of a parameter to
+	-- the plug-in's edit controller, and what the save does with values the
+	-- host has not handed on yet is part of what is tried.
 
 	enter ("switch-and-save")
 	set (snapIndex, 1)
