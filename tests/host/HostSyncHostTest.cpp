@@ -306,9 +306,13 @@ TEST_P (HostSync, EveryRowEndsWithHostAndPluginOnTheRightValue)
 
                     case Scenario::stateLoadAfterSwitch:
                     {
-                        // A state load right after a switch has the last word.
+                        // A state load right after the plug-in has taken a
+                        // switch (and may still be telling the host of it) has
+                        // the last word.
                         const auto before = host.state();
                         asHost ([&] { host.write (snapIndex, 1.0f); });
+                        for (int i = 0; i < 400 && ! near (snapIndex, host.saved (snapIndex), 1.0f); ++i)
+                            qohost::pumpMessages (1);
                         host.instance->setStateInformation (before.getData(), (int) before.getSize());
                         if (auto p = settlesOn (host, snapIndex, 0.0f); p.isNotEmpty())
                             problem = "selector after the load: " + p;
