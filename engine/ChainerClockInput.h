@@ -1,5 +1,11 @@
 #pragma once
 
+// Hosts that keep their timeline in ticks report every position rounded to
+// one, and ticks are at most 1/1920 quarter note apart. A position within half
+// a tick of a loop point, and a little more for the host's own conversions,
+// may be that loop point.
+inline constexpr double roundingTolerance = 0.6 / 1920.0;
+
 // The host transport of one audio block as the chainer clock follows it.
 struct ChainerClockInput
 {

@@ -114,7 +114,7 @@ QoKTR2_MainEngine::Transport QoKTR2_MainEngine::readTransport (int n)
             block->setTempo ((float) currentBpm);
     }
 
-    const double ppq = position.hasValue() ? position->getPpqPosition().orFallback (0.0) : 0.0;
+    double ppq = position.hasValue() ? position->getPpqPosition().orFallback (0.0) : 0.0;
 
     if (! playing || ! std::isfinite (ppq) || currentBpm <= 0.0)
     {
@@ -167,8 +167,20 @@ QoKTR2_MainEngine::Transport QoKTR2_MainEngine::readTransport (int n)
     const bool loopValid = loop.hasValue() && std::isfinite (loop->ppqStart) && std::isfinite (loop->ppqEnd)
                            && loop->ppqEnd > loop->ppqStart;
 
+    // A position at the loop end, or past it by no more than the rounding, is
+    // where the loop starts again: the piece of audio the host plays before it
+    // jumps back is shorter than its rounding, and nothing from the loop end
+    // on plays, so the pass from the loop start begins at this block's first
+    // sample. A position before the loop end, exact or rounded, keeps its
+    // wrap at the sample it gives.
+    if (loopValid && ppq >= loop->ppqEnd && ppq <= loop->ppqEnd + roundingTolerance)
+    {
+        ppq += loop->ppqStart - loop->ppqEnd;
+        t.clock.ppq = ppq;
+    }
+
     double endPosition = ppq + (double) n * b;
-    if (loopValid && ppq >= loop->ppqStart && ppq < loop->ppqEnd)
+    if (loopValid && ppq >= loop->ppqStart - roundingTolerance && ppq < loop->ppqEnd)
     {
         // The loop jumps back at the first sample at or after its end.
         const double toEnd = (loop->ppqEnd - ppq) / b;
@@ -195,9 +207,9 @@ QoKTR2_MainEngine::Transport QoKTR2_MainEngine::readTransport (int n)
         t.clock.jumpPosition = ppq;
         // A loop that the host wrapped at this block's start plays its start's
         // step, also when the host rounded the position to just before it.
-        if (loopValid && std::abs (expectedPpq - loop->ppqEnd) < relocationThreshold
-            && std::abs (ppq - loop->ppqStart) < relocationThreshold)
-            t.clock.jumpPosition = juce::jmax (ppq, loop->ppqStart);
+        if (loopValid && std::abs (expectedPpq - loop->ppqEnd) < relocationThreshold && ppq < loop->ppqStart
+            && ppq >= loop->ppqStart - roundingTolerance)
+            t.clock.jumpPosition = loop->ppqStart;
     }
 
     expectedPpq = endPosition;

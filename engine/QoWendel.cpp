@@ -98,7 +98,7 @@ void QoWendel::advanceClock (int speed, int direction, int length, const Chainer
         if (wrapped)
             endPosition += loopShift;
         else if (input.loopCounts)
-            endPosition = juce::jmin (endPosition, input.loopEnd);   // nothing at or past the loop end plays
+            endPosition = juce::jmin (endPosition, input.loopEnd - roundingTolerance);   // nothing at or past the loop end plays
 
         const bool wraps = i == input.wrapSample;
         const bool jumps = input.jumped && i == first;
