@@ -189,6 +189,7 @@ TEST (EngineHostLoop, AHostThatRoundsToTicksAndSplitsItsCycleAtTheLoopEndPlaysEa
         { "on chainer steps", 96000.0, 175.0, 64, 4.0, 12.0 },
         { "on chainer steps", 48000.0, 137.0, 32, 2.0, 6.0 },
         { "on chainer steps", 48000.0, 133.0, 32, 4.0, 12.0 },
+        { "end on a block step inside a chainer step", 96000.0, 175.0, 64, 1.5, 7.25 },
     };
     const LoopCase pattern { "", 0.0, 0.0, 0, 7, 0 };
 
