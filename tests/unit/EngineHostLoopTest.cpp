@@ -171,11 +171,13 @@ TEST (EngineHostLoop, RandomAndShuffledChainersTakeOneStepAtEachWrap)
         }
 }
 
-// A host that keeps its timeline in ticks of 1/1920 quarter note and its loop
-// points in whole samples, and splits its fixed cycle at the loop end: where
-// the piece before a wrap is shorter than half a tick, the position it reports
-// for that piece is the loop end itself. Each pass then still plays what a
-// plain start at the loop start plays, once, with nothing of the loop end.
+// A host that reports positions rounded to ticks of 1/1920 quarter note, puts
+// its loop points on the sample at or before them and splits its fixed cycle
+// at the loop end: where the piece before a wrap is shorter than half a tick,
+// the position it reports for that piece is the loop end itself. Each pass
+// still plays what a plain start at the loop start plays, once, with nothing
+// of the loop end, and no step slips in early where the host's rounding and
+// the block clocks part.
 TEST (EngineHostLoop, AHostThatRoundsToTicksAndSplitsItsCycleAtTheLoopEndPlaysEachPassOnce)
 {
     struct RoundedCase
@@ -184,12 +186,13 @@ TEST (EngineHostLoop, AHostThatRoundsToTicksAndSplitsItsCycleAtTheLoopEndPlaysEa
         double sampleRate, bpm;
         int cycle;
         double loopStart, loopEnd;
+        double from;    // where the roll starts, on a cycle's first sample
     };
     const RoundedCase cases[] = {
-        { "on chainer steps", 96000.0, 175.0, 64, 4.0, 12.0 },
-        { "on chainer steps", 48000.0, 137.0, 32, 2.0, 6.0 },
-        { "on chainer steps", 48000.0, 133.0, 32, 4.0, 12.0 },
-        { "end on a block step inside a chainer step", 96000.0, 175.0, 64, 1.5, 7.25 },
+        { "on chainer steps", 96000.0, 175.0, 64, 4.0, 12.0, 4.0 },
+        { "on chainer steps, rolled from the start", 48000.0, 137.0, 32, 2.0, 6.0, 0.0 },
+        { "on chainer steps", 48000.0, 133.0, 32, 4.0, 12.0, 4.0 },
+        { "start inside a chainer step, end on a block step", 96000.0, 175.0, 64, 1.5, 7.25, 1.5 },
     };
     const LoopCase pattern { "", 0.0, 0.0, 0, 7, 0 };
 
@@ -200,8 +203,9 @@ TEST (EngineHostLoop, AHostThatRoundsToTicksAndSplitsItsCycleAtTheLoopEndPlaysEa
                                  + std::to_string (c.loopStart) + " to " + std::to_string (c.loopEnd);
         const double samplesPerQuarter = c.sampleRate * 60.0 / c.bpm;
         const auto tick = (long long) std::ceil (samplesPerQuarter / 1920.0);
-        const double loopStart = std::round (c.loopStart * samplesPerQuarter) / samplesPerQuarter;
-        const double loopEnd = std::round (c.loopEnd * samplesPerQuarter) / samplesPerQuarter;
+        auto onSample = [samplesPerQuarter] (double ppq) { return std::floor (ppq * samplesPerQuarter) / samplesPerQuarter; };
+        const double loopStart = onSample (c.loopStart);
+        const double loopEnd = onSample (c.loopEnd);
 
         auto host = [&] (EngineRenderer& r)
         {
@@ -214,7 +218,7 @@ TEST (EngineHostLoop, AHostThatRoundsToTicksAndSplitsItsCycleAtTheLoopEndPlaysEa
         EngineRenderer r (c.sampleRate, c.cycle, c.bpm);
         host (r);
         r.setLoop (loopStart, loopEnd);
-        r.play (loopStart);
+        r.play (onSample (c.from));
 
         // Pass after pass, until two more passes followed one that ended
         // with a piece shorter than half a tick.
