@@ -1,5 +1,6 @@
 #include "core/QoPluginState.h"
 #include "core/QoXmlGuard.h"
+#include "core/TreeValueConversion.h"
 #include "core/Qoktr2FreeAudioProcessor.h"
 
 #include <array>
@@ -22,31 +23,6 @@ bool isSnapshotSelector (int index)
         if (s == index)
             return true;
     return false;
-}
-
-// Leading whole number of the text, truncating any fraction; saturates
-// instead of overflowing; text without digits gives 0.
-juce::int64 wholeNumber (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    while (p.isWhitespace())
-        ++p;
-
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-    {
-        negative = (*p == '-');
-        ++p;
-    }
-
-    juce::int64 v = 0;
-    while (p.isDigit())
-    {
-        if (v < 100000000000LL)
-            v = v * 10 + (juce::int64) (*p - '0');
-        ++p;
-    }
-    return negative ? -v : v;
 }
 
 const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, const juce::String& name)
@@ -262,7 +238,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
                 const auto text = element->getStringAttribute (record.name);
                 if (record.kind == ValueKind::integer)
                 {
-                    value = (double) wholeNumber (text);
+                    value = (double) TreeValueConversion::wholeNumber (text);
                 }
                 else
                 {

@@ -9,10 +9,12 @@
 namespace TreeValueConversion
 {
     // Leading whole number of the text (after blanks and an optional sign),
-    // truncating any fraction; text without digits gives 0. Saturates instead
-    // of overflowing on absurdly long digit strings.
-    inline int wholeNumber (const juce::String& text)
+    // truncating any fraction; text without digits gives 0. An absurdly long
+    // digit string saturates at plus or minus 10^10 instead of overflowing:
+    // beyond every int, so that a caller's clamp to an int range holds.
+    inline juce::int64 wholeNumber (const juce::String& text)
     {
+        constexpr juce::int64 limit = 10000000000LL;
         auto p = text.getCharPointer();
         while (p.isWhitespace())
             ++p;
@@ -27,19 +29,16 @@ namespace TreeValueConversion
         juce::int64 v = 0;
         while (p.isDigit())
         {
-            if (v < 10000000000LL)
-                v = v * 10 + (juce::int64) (*p - '0');
+            v = juce::jmin (limit, v * 10 + (juce::int64) (*p - '0'));
             ++p;
         }
 
-        if (negative)
-            v = -v;
-        return (int) juce::jlimit ((juce::int64) -2000000000, (juce::int64) 2000000000, v);
+        return negative ? -v : v;
     }
 
     inline int wholeNumberInRange (const juce::var& value, int minValue, int maxValue)
     {
-        return juce::jlimit (minValue, maxValue, wholeNumber (value.toString()));
+        return (int) juce::jlimit ((juce::int64) minValue, (juce::int64) maxValue, wholeNumber (value.toString()));
     }
 
     // Decimal number of the text within 0..1; a non-finite value gives the fallback.

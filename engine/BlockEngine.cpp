@@ -1,5 +1,6 @@
 #include "engine/BlockEngine.h"
 #include "engine/QoRootScaleHandler.h"
+#include "engine/ChainerClockInput.h"
 #include "core/BlockData.h"
 #include <cmath>
 
@@ -55,6 +56,7 @@ BlockEngine::Result BlockEngine::generateNotes (bool started, int globalOctave, 
     {
         currentSnapshot = juce::jlimit (0, 7, (int) blockData->currentSnapshot.load (relaxed));
         sequencer.reset();
+        clockOrigin = segment.clockOrigin;
     }
 
     const auto& snap = blockData->snapshots[(size_t) juce::jlimit (0, 7, currentSnapshot)];
@@ -79,10 +81,22 @@ BlockEngine::Result BlockEngine::generateNotes (bool started, int globalOctave, 
         sequencer.phasor.phase = -segment.startFraction * increment;
     }
 
+    // The clock plays its steps up to the end of its chainer step and of the
+    // host loop's pass, both counted on the clock's own phase from its
+    // restart: with a host that rounds its positions, the clock and the
+    // positions that end the step or the pass part by up to a tick, and a
+    // step at either end would slip in a few samples before it.
+    const double phasePerQuarter = increment * sequencer.samplesPerBeat;
+    if (segment.restart)
+        stepEndPhase = (segment.stepEnd - roundingTolerance - clockOrigin) * phasePerQuarter;
+    double phaseLimit = stepEndPhase;
+    if (std::isfinite (segment.passEnd))
+        phaseLimit = juce::jmin (phaseLimit, (segment.passEnd - roundingTolerance - clockOrigin) * phasePerQuarter);
+
     const int startOffset = juce::jlimit (0, juce::jmax (0, numSamples), segment.startOffset);
     const int length = juce::jlimit (0, numSamples - startOffset, segment.numSamples);
     sequencer.advanceClock (increment, startOffset, direction, size, (double) multiplier, swing,
-                            shiftValues.data(), stepQueue, length, segment.lastSampleFraction);
+                            shiftValues.data(), stepQueue, length, phaseLimit);
 
     for (const auto& event : stepQueue)
     {

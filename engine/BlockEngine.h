@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 #include <array>
+#include <limits>
 #include <vector>
 #include "engine/QoBlkWendel.h"
 #include "engine/NoteEvent.h"
@@ -31,7 +32,11 @@ public:
         int numSamples = 0;            // samples from startOffset on
         double joinQuarterNotes = -1.0;  // when above 0: start that far into the chainer step
         double startFraction = 0.0;      // with restart: the chainer step began this far into the first sample
-        double lastSampleFraction = 1.0; // below 1: the segment ends inside its last sample (a loop end)
+        double clockOrigin = 0.0;        // with restart: the song position at which the clock is at 0
+        double stepEnd = 0.0;            // with restart: the song position at which the chainer step ends
+        // The song position at which the pass ends (a host loop's end), or
+        // infinity: no step that begins there or later plays.
+        double passEnd = std::numeric_limits<double>::infinity();
     };
 
     struct Modulation
@@ -59,4 +64,8 @@ public:
     SeedableRandom random;
     std::array<float, 8> shiftValues {};
     std::vector<Modulation> modulations;
+    // Since the last restart: the song position at which the clock was at 0,
+    // and the clock's phase at which the chainer step ends.
+    double clockOrigin = 0.0;
+    double stepEndPhase = std::numeric_limits<double>::infinity();
 };

@@ -10,4 +10,6 @@ struct ChainerStep
     double quarterNotesIntoStep = 0.0;  // how far the host position already is into the step
     bool joinsMidStep = false;      // begins at a start or jump rather than at the step's boundary
     double startFraction = 0.0;     // where in its first sample the step's boundary lies, 0 to below 1
+    double clockOrigin = 0.0;       // song position at which a block's clock that restarts here is at 0
+    double stepEnd = 0.0;           // song position at which the step ends
 };

@@ -68,7 +68,7 @@ double QoBlkWendel::stepOffset (int k, int size, double multiplier, float swing,
 
 void QoBlkWendel::advanceClock (double increment, int startOffset, int directionIndex, int size, double multiplier,
                                 float swing, const float* shifts, std::vector<StepEvent>& queue, int numSamples,
-                                double lastSampleFraction)
+                                double phaseLimit)
 {
     size = juce::jlimit (1, 8, size);
     directionIndex = juce::jlimit (0, 3, directionIndex);
@@ -76,16 +76,6 @@ void QoBlkWendel::advanceClock (double increment, int startOffset, int direction
 
     phasor.increment = increment;
     phasor.render (phaseBuffer.data(), numSamples);
-
-    if (numSamples > 0 && lastSampleFraction < 1.0)
-    {
-        // Every later use of the clock restarts it, so only the step test of
-        // the last sample needs the shortened phase.
-        double& last = phaseBuffer[(size_t) numSamples - 1];
-        last -= (1.0 - juce::jmax (0.0, lastSampleFraction)) * increment;
-        if (last < 0.0)
-            last += 1.0;
-    }
 
     const int stepLimit = (int) multiplier * size;
     if (numSamples == 0 || stepCounter >= stepLimit)
@@ -108,6 +98,11 @@ void QoBlkWendel::advanceClock (double increment, int startOffset, int direction
         const int position = (int) std::floor (juce::jmax (phaseBuffer[(size_t) i] - w, 0.0) * 31.999999);
         if (position <= currentPosition)
             continue;
+
+        // The first step of a restart begins at once, whatever its offset.
+        const double onset = position == 0 ? 0.0 : (double) position / 31.999999 + w;
+        if (onset >= phaseLimit)
+            break;
 
         ++stepCounter;
         currentPosition = position;

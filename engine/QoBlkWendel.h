@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 #include "engine/QoKTR2_SeqBlockEngineBase.h"
 #include "engine/StepPhasor.h"
@@ -23,12 +24,12 @@ public:
     // Takes a larger block size without moving the clock.
     void resize (int maximumBlockSize);
 
-    // Queues every step that begins within n samples from audio-block sample m.
-    // With lastSampleFraction below 1, only that part of the last sample
-    // counts: a step that would begin later in it is not queued.
+    // Queues every step that begins within n samples from audio-block sample m
+    // and before the phase limit: a step that begins at the limit or later is
+    // not queued.
     void advanceClock (double increment, int startOffset, int directionIndex, int size, double multiplier,
                        float swing, const float* shifts, std::vector<StepEvent>& queue, int numSamples,
-                       double lastSampleFraction = 1.0);
+                       double phaseLimit = std::numeric_limits<double>::infinity());
 
     // Timing offset, in block-phase units, of the step at pattern position k.
     double stepOffset (int k, int size, double multiplier, float swing, const float* shifts) const noexcept;

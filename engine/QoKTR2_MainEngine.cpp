@@ -114,7 +114,7 @@ QoKTR2_MainEngine::Transport QoKTR2_MainEngine::readTransport (int n)
             block->setTempo ((float) currentBpm);
     }
 
-    const double ppq = position.hasValue() ? position->getPpqPosition().orFallback (0.0) : 0.0;
+    double ppq = position.hasValue() ? position->getPpqPosition().orFallback (0.0) : 0.0;
 
     if (! playing || ! std::isfinite (ppq) || currentBpm <= 0.0)
     {
@@ -167,15 +167,26 @@ QoKTR2_MainEngine::Transport QoKTR2_MainEngine::readTransport (int n)
     const bool loopValid = loop.hasValue() && std::isfinite (loop->ppqStart) && std::isfinite (loop->ppqEnd)
                            && loop->ppqEnd > loop->ppqStart;
 
+    // A position at the loop end, or past it by no more than the rounding, is
+    // where the loop starts again: the piece of audio the host plays before it
+    // jumps back is shorter than its rounding, and nothing from the loop end
+    // on plays, so the pass from the loop start begins at this block's first
+    // sample. A position before the loop end, exact or rounded, keeps its
+    // wrap at the sample it gives.
+    if (loopValid && ppq >= loop->ppqEnd && ppq <= loop->ppqEnd + roundingTolerance)
+    {
+        ppq += loop->ppqStart - loop->ppqEnd;
+        t.clock.ppq = ppq;
+    }
+
     double endPosition = ppq + (double) n * b;
-    if (loopValid && ppq >= loop->ppqStart && ppq < loop->ppqEnd)
+    if (loopValid && ppq >= loop->ppqStart - roundingTolerance && ppq < loop->ppqEnd)
     {
         // The loop jumps back at the first sample at or after its end.
         const double toEnd = (loop->ppqEnd - ppq) / b;
         t.clock.loopCounts = true;
         t.clock.loopStart = loop->ppqStart;
         t.clock.loopEnd = loop->ppqEnd;
-        t.clock.loopEndOffset = toEnd;
         const int wrap = juce::jmax (0, (int) std::ceil (toEnd - 1.0e-6));
         if (wrap < n)
         {
@@ -195,9 +206,9 @@ QoKTR2_MainEngine::Transport QoKTR2_MainEngine::readTransport (int n)
         t.clock.jumpPosition = ppq;
         // A loop that the host wrapped at this block's start plays its start's
         // step, also when the host rounded the position to just before it.
-        if (loopValid && std::abs (expectedPpq - loop->ppqEnd) < relocationThreshold
-            && std::abs (ppq - loop->ppqStart) < relocationThreshold)
-            t.clock.jumpPosition = juce::jmax (ppq, loop->ppqStart);
+        if (loopValid && std::abs (expectedPpq - loop->ppqEnd) < relocationThreshold && ppq < loop->ppqStart
+            && ppq >= loop->ppqStart - roundingTolerance)
+            t.clock.jumpPosition = loop->ppqStart;
     }
 
     expectedPpq = endPosition;
@@ -250,6 +261,10 @@ void QoKTR2_MainEngine::processBlockMidi (juce::MidiBuffer& midiIn, juce::MidiBu
         const int order = juce::jlimit (0, 1, (int) globals->transposerOrder.load (relaxed));
 
         const int startOffset = transport.clock.startOffset;
+        // While the host loops, every pass ends at the loop end: positions
+        // after a wrap count from the loop start again.
+        const double passEnd = transport.clock.loopCounts ? transport.clock.loopEnd
+                                                          : std::numeric_limits<double>::infinity();
         const int firstStep = result.numSteps > 0 ? result.steps[0].sampleOffset : n;
 
         // The block that was playing keeps playing up to the first new step.
@@ -259,7 +274,7 @@ void QoKTR2_MainEngine::processBlockMidi (juce::MidiBuffer& midiIn, juce::MidiBu
             segment.chainerIncrement = result.increment;
             segment.startOffset = startOffset;
             segment.numSamples = firstStep - startOffset;
-            segment.lastSampleFraction = lastSampleFraction (transport.clock, firstStep);
+            segment.passEnd = passEnd;
             runBlock (result.blockBefore, segment, false, globalOctave, transposition, order, swing, scaleHandler,
                       midiOut, channel, n);
         }
@@ -273,10 +288,15 @@ void QoKTR2_MainEngine::processBlockMidi (juce::MidiBuffer& midiIn, juce::MidiBu
             segment.restart = true;
             segment.startOffset = step.sampleOffset;
             segment.numSamples = end - step.sampleOffset;
-            segment.lastSampleFraction = lastSampleFraction (transport.clock, end);
+            segment.passEnd = passEnd;
             segment.startFraction = step.startFraction;
+            segment.clockOrigin = step.clockOrigin;
+            segment.stepEnd = step.stepEnd;
             if (phaseSyncPending && step.joinsMidStep)
+            {
                 segment.joinQuarterNotes = step.quarterNotesIntoStep;
+                segment.clockOrigin -= step.quarterNotesIntoStep;
+            }
             phaseSyncPending = false;
             runBlock (step.block, segment, true, globalOctave, transposition, order, swing, scaleHandler, midiOut,
                       channel, n);
@@ -419,16 +439,6 @@ int QoKTR2_MainEngine::velocityByte (float velocity) noexcept
 {
     // The rounding JUCE's float note-on uses.
     return (int) juce::MidiMessage::floatValueToMidiByte (juce::jlimit (0.0f, 1.0f, velocity));
-}
-
-double QoKTR2_MainEngine::lastSampleFraction (const ChainerClockInput& clock, int segmentEnd) noexcept
-{
-    // The loop end inside a segment's last sample: only the part of that
-    // sample before the loop end belongs to the pass that ends there.
-    const double x = clock.loopEndOffset;
-    if (x < 0.0 || segmentEnd <= 0 || x <= (double) segmentEnd - 1.0 || x >= (double) segmentEnd)
-        return 1.0;
-    return x - ((double) segmentEnd - 1.0);
 }
 
 bool QoKTR2_MainEngine::extendTiedNote (const NoteEvent& newNote)

@@ -85,7 +85,6 @@ private:
     void endSoundingNote (juce::MidiBuffer& out, int channel, int note, int sample);
     void writeNoteOffsThenOns (juce::MidiBuffer& out);
     static int velocityByte (float velocity) noexcept;
-    static double lastSampleFraction (const ChainerClockInput& clock, int segmentEnd) noexcept;
     bool extendTiedNote (const NoteEvent& newNote);
     void releaseTiedNotes (juce::MidiBuffer& out, int numSamples);
     void allNotesOff (juce::MidiBuffer& out, int numSamples);

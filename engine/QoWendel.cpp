@@ -98,7 +98,7 @@ void QoWendel::advanceClock (int speed, int direction, int length, const Chainer
         if (wrapped)
             endPosition += loopShift;
         else if (input.loopCounts)
-            endPosition = juce::jmin (endPosition, input.loopEnd);   // nothing at or past the loop end plays
+            endPosition = juce::jmin (endPosition, input.loopEnd - roundingTolerance);   // nothing at or past the loop end plays
 
         const bool wraps = i == input.wrapSample;
         const bool jumps = input.jumped && i == first;
@@ -145,6 +145,8 @@ void QoWendel::advanceClock (int speed, int direction, int length, const Chainer
         // instant, so their steps keep the song's grid to the sample.
         if (! forced && qnPerSample > 0.0)
             s.startFraction = juce::jlimit (0.0, 0.999999, ((double) absolute * qnPerStep - startPosition) / qnPerSample);
+        s.clockOrigin = startPosition + s.startFraction * qnPerSample;
+        s.stepEnd = (double) (absolute + 1) * qnPerStep;
     }
 
     if (held)

@@ -2,7 +2,8 @@
 // ardour7-lua with its Dummy backend. The MIDI it sends there must match what
 // the same pattern gives through JUCE's hosting with an exact play head. Ardour
 // hands the plug-in a song position rounded to 1/1920 quarter note at every
-// audio block, so the onsets may differ by that rounding, and by nothing else.
+// audio block, so the onsets may differ by that rounding, and by nothing else;
+// also in a loop, where Ardour splits its cycle at the loop end.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,13 @@ struct Setting
     double sampleRate;
     double bpm;
     int bufferSize;
+    double loopStart = 0.0, loopEnd = 0.0;   // quarter notes; a loop when the end is above the start
+
+    bool loops() const { return loopEnd > loopStart; }
+    double samplesPerQuarter() const { return sampleRate * 60.0 / bpm; }
+    // Ardour puts a loop point on the sample at or before it.
+    long long loopStartSample() const { return (long long) std::floor (loopStart * samplesPerQuarter()); }
+    long long loopEndSample() const { return (long long) std::floor (loopEnd * samplesPerQuarter()); }
 };
 
 // Two tempi, sample rates and buffer sizes, 4 seconds each; and a control: at
@@ -31,14 +39,36 @@ struct Setting
 // buffer of 512 starts on a whole tick and Ardour's positions are exact. There
 // the notes must be the exact host's to the sample: a difference means the
 // test's own setup (parameters, start, timing) is wrong, not the plug-in.
-const Setting settings[] = { { 48000.0, 93.75, 512 }, { 48000.0, 120.0, 512 }, { 44100.0, 137.0, 64 } };
+// Then a loop from quarter note 4 to 12, played from its start: the piece of
+// Ardour's cycle before the second wrap is 2 samples long, so short that
+// Ardour reports the loop end itself as its position.
+const Setting settings[] = { { 48000.0, 93.75, 512 }, { 48000.0, 120.0, 512 }, { 44100.0, 137.0, 64 },
+                             { 48000.0, 133.0, 32, 4.0, 12.0 } };
 const double rollSeconds = 4.0;
+
+// A roll runs 4 seconds; a loop two passes and two quarter notes.
+long long rollSamples (const Setting& s)
+{
+    if (s.loops())
+        return 2 * (s.loopEndSample() - s.loopStartSample()) + (long long) (2.0 * s.samplesPerQuarter());
+    return (long long) std::llround (rollSeconds * s.sampleRate);
+}
+
+// Notes are compared up to just after a whole quarter note a quarter before
+// the roll's end, away from every step onset.
+long long comparedUpTo (const Setting& s)
+{
+    const double samplesPerQuarter = s.samplesPerQuarter();
+    if (s.loops())
+        return 2 * (s.loopEndSample() - s.loopStartSample()) + (long long) (1.04 * samplesPerQuarter);
+    return (long long) ((std::floor (rollSeconds * s.sampleRate / samplesPerQuarter) - 1.0 + 0.04) * samplesPerQuarter);
+}
 
 bool positionsAreExact (const Setting& s)
 {
     const double samplesPerTick = s.sampleRate * 60.0 / s.bpm / 1920.0;
     const double ticksPerBuffer = s.bufferSize / samplesPerTick;
-    return samplesPerTick == std::floor (samplesPerTick) && ticksPerBuffer == std::floor (ticksPerBuffer);
+    return ! s.loops() && samplesPerTick == std::floor (samplesPerTick) && ticksPerBuffer == std::floor (ticksPerBuffer);
 }
 
 // A pattern that uses all three blocks, each with its own pitches, size and
@@ -206,28 +236,50 @@ std::vector<RawEvent> renderReference (const juce::String& format, const juce::F
     juce::AudioBuffer<float> buffer (2, s.bufferSize);
     juce::MidiBuffer midi;
     std::vector<RawEvent> events;
-    const double samplesPerQuarter = s.sampleRate * 60.0 / s.bpm;
+    const double samplesPerQuarter = s.samplesPerQuarter();
     head.info.setBpm (s.bpm);
     head.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+    head.info.setIsLooping (s.loops());
+    if (s.loops())
+        head.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { s.loopStart, s.loopEnd });
 
     // A few stopped blocks take the parameter values in, as the idle engine
-    // does before a roll; then play from the start.
-    for (long long pos = -4LL * s.bufferSize; pos < samples; pos += s.bufferSize)
+    // does before a roll; then play from the start (of the loop), in cycles
+    // of the buffer size. Like Ardour, a loop splits the cycle that reaches
+    // its end there and goes on with the rest of the cycle from its start.
+    long long position = s.loops() ? s.loopStartSample() : 0;
+    for (long long cycle = -4LL * s.bufferSize; cycle < samples; cycle += s.bufferSize)
     {
-        const bool rolling = pos >= 0;
-        head.info.setIsPlaying (rolling);
-        head.info.setTimeInSamples (juce::jmax (0LL, pos));
-        const double ppq = (double) juce::jmax (0LL, pos) / samplesPerQuarter;
-        head.info.setPpqPosition (ppq);
-        head.info.setPpqPositionOfLastBarStart (std::floor (ppq / 4.0) * 4.0);
-        buffer.clear();
-        midi.clear();
-        instance->processBlock (buffer, midi);
-        for (const auto meta : midi)
+        const bool rolling = cycle >= 0;
+        for (int done = 0; done < s.bufferSize;)
         {
-            const auto* d = meta.data;
-            if (rolling && meta.numBytes >= 3)
-                events.push_back ({ pos + meta.samplePosition, d[0], d[1], d[2] });
+            int piece = s.bufferSize - done;
+            if (rolling && s.loops())
+                piece = (int) juce::jmin ((long long) piece, s.loopEndSample() - position);
+
+            head.info.setIsPlaying (rolling);
+            head.info.setTimeInSamples (position);
+            const double ppq = (double) position / samplesPerQuarter;
+            head.info.setPpqPosition (ppq);
+            head.info.setPpqPositionOfLastBarStart (std::floor (ppq / 4.0) * 4.0);
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, piece);
+            view.clear();
+            midi.clear();
+            instance->processBlock (view, midi);
+            for (const auto meta : midi)
+            {
+                const auto* d = meta.data;
+                if (rolling && meta.numBytes >= 3)
+                    events.push_back ({ cycle + done + meta.samplePosition, d[0], d[1], d[2] });
+            }
+
+            done += piece;
+            if (rolling)
+            {
+                position += piece;
+                if (s.loops() && position == s.loopEndSample())
+                    position = s.loopStartSample();
+            }
         }
     }
     instance->releaseResources();
@@ -284,7 +336,8 @@ struct ArdourRun
     juce::File log;
     std::vector<RawEvent> events;
     juce::StringArray params;
-    long long reached = 0;   // the session sample the roll reached
+    long long reached = 0;   // the samples the roll ran
+    long long loopStart = -1, loopEnd = -1;   // the loop range in session samples, in a loop
 };
 
 // A home folder for Ardour with the built plug-in copied into it, scanned, and
@@ -348,21 +401,23 @@ struct ArdourHome
         }
     }
 
-    // Plays the pattern in a new session.
-    ArdourRun play (const Setting& s, long long samples, const juce::String& name) const
+    // Plays the pattern in a new session (mode "roll"), saves a new session
+    // without playing ("save"), or plays the loop of a saved one ("loop").
+    ArdourRun play (const Setting& s, long long samples, const juce::String& name, const juce::String& mode = "roll",
+                    const juce::String& sessionName = {}) const
     {
         ArdourRun run;
         juce::StringArray params;
         for (auto& v : patternByIndex())
             params.add (juce::String (v.index) + "=" + juce::String (v.normalised, 6));
 
-        const auto sessionDir = home.getChildFile ("sessions").getChildFile (name);
+        const auto sessionDir = home.getChildFile ("sessions").getChildFile (sessionName.isEmpty() ? name : sessionName);
         const auto resultFile = home.getChildFile (name + ".txt");
         auto command = environment();
         command.addArray ({ findArdourLua().getFullPathName(), QO_ARDOUR_PLAY_SCRIPT,
                             format == "VST3" ? "VST3" : "LXVST", pluginName, sessionDir.getFullPathName(),
                             juce::String ((int) s.sampleRate), juce::String (s.bpm), juce::String (s.bufferSize),
-                            juce::String (samples), resultFile.getFullPathName(), params.joinIntoString (",") });
+                            juce::String (samples), resultFile.getFullPathName(), params.joinIntoString (","), mode });
         bool finished = false;
         // The script's own waits end well before this deadline.
         const auto output = runChild (command, 300000, finished);
@@ -378,14 +433,19 @@ struct ArdourHome
                 run.events.push_back ({ t[1].getLargeIntValue(), t[2].getIntValue(), t[3].getIntValue(), t[4].getIntValue() });
             else if (t[0] == "PARAM")
                 run.params.add (line);
+            else if (t[0] == "LOOP")
+            {
+                run.loopStart = t[1].getLargeIntValue();
+                run.loopEnd = t[2].getLargeIntValue();
+            }
             else if (t[0] == "DONE")
             {
                 done = true;
                 run.reached = t[4].getLargeIntValue();
                 if (t[1].getIntValue() != (int) s.sampleRate || t[2].getIntValue() != s.bufferSize)
                     run.error = "Ardour ran at " + t[1] + " Hz with blocks of " + t[2] + " samples";
-                else if (run.reached < samples)
-                    run.error = "the roll reached sample " + t[4] + " of " + juce::String (samples);
+                else if (mode != "save" && run.reached < samples)
+                    run.error = "the roll ran " + t[4] + " of " + juce::String (samples) + " samples";
             }
             else if (t[0] == "ERROR")
             {
@@ -419,12 +479,74 @@ struct ArdourHome
     // Plays the pattern; a run in which Ardour did not start up is tried again.
     ArdourRun playWithRetries (const Setting& s, long long samples, const juce::String& name) const
     {
+        if (s.loops())
+            return playLoop (s, samples, name);
+
         ArdourRun run;
         for (int attempt = 1; attempt <= 3; ++attempt)
         {
             run = play (s, samples, name + "-try" + juce::String (attempt));
             if (! run.startUpFailed)
                 break;
+        }
+        return run;
+    }
+
+    // Lua cannot make a loop range: a saved session gets one in its file and
+    // is played in a second ardour7-lua (one session per process). The events
+    // come at session samples, which every pass repeats: they are put on the
+    // time line of the samples the roll ran.
+    ArdourRun playLoop (const Setting& s, long long samples, const juce::String& name) const
+    {
+        ArdourRun run;
+        for (int attempt = 1; attempt <= 3; ++attempt)
+        {
+            const auto session = name + "-try" + juce::String (attempt);
+            run = play (s, samples, session + "-save", "save", session);
+            if (run.startUpFailed)
+                continue;
+            if (run.error.isNotEmpty())
+                return run;
+            run.log.deleteFile();   // the loop run's log tells the rest
+
+            const auto file = home.getChildFile ("sessions").getChildFile (session).getChildFile ("run.ardour");
+            auto text = file.loadFileAsString();
+            const auto ticks = [] (double quarters) { return "b" + juce::String (juce::roundToInt (quarters * 1920.0)); };
+            const juce::String locations = "<Locations><Location id=\"900001\" name=\"Loop\" start=\"" + ticks (s.loopStart)
+                                           + "\" end=\"" + ticks (s.loopEnd)
+                                           + "\" flags=\"IsAutoLoop,IsHidden\" locked=\"0\" timestamp=\"0\" cue=\"0\"/></Locations>";
+            if (! text.contains ("<Locations/>") || ! file.replaceWithText (text.replace ("<Locations/>", locations)))
+            {
+                run.stage = "loop";
+                run.error = "cannot add a loop range to " + file.getFullPathName();
+                return run;
+            }
+
+            for (int loopAttempt = 1; loopAttempt <= 3; ++loopAttempt)
+            {
+                run = play (s, samples, session + "-loop" + juce::String (loopAttempt), "loop", session);
+                if (! run.startUpFailed)
+                    break;
+            }
+            break;
+        }
+        if (run.error.isNotEmpty())
+            return run;
+
+        if (run.loopStart != s.loopStartSample() || run.loopEnd != s.loopEndSample())
+        {
+            run.error = "Ardour loops from sample " + juce::String (run.loopStart) + " to " + juce::String (run.loopEnd)
+                        + ", the reference from " + juce::String (s.loopStartSample()) + " to "
+                        + juce::String (s.loopEndSample());
+            return run;
+        }
+        long long passes = 0, previous = -1;
+        for (auto& e : run.events)
+        {
+            if (e.sample < previous)
+                ++passes;
+            previous = e.sample;
+            e.sample += passes * (run.loopEnd - run.loopStart) - run.loopStart;
         }
         return run;
     }
@@ -461,15 +583,14 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
     for (size_t i = 0; i < std::size (settings); ++i)
         players.emplace_back ([&, i] {
             const auto& s = settings[i];
-            outcomes[i] = ardour.playWithRetries (s, (long long) std::llround (rollSeconds * s.sampleRate),
-                                                  "run" + juce::String ((int) i));
+            outcomes[i] = ardour.playWithRetries (s, rollSamples (s), "run" + juce::String ((int) i));
         });
 
     std::vector<std::vector<RawEvent>> references;
     for (auto& s : settings)
     {
         juce::String error;
-        references.push_back (renderReference (format, pluginFile, s, (long long) std::llround (rollSeconds * s.sampleRate), error));
+        references.push_back (renderReference (format, pluginFile, s, rollSamples (s), error));
         EXPECT_TRUE (error.isEmpty()) << error;
     }
     for (auto& t : players)
@@ -482,6 +603,7 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
         const auto& s = settings[i];
         SCOPED_TRACE (format + " at " + juce::String (s.sampleRate) + " Hz, " + juce::String (s.bpm) + " bpm, buffer "
                       + juce::String (s.bufferSize)
+                      + (s.loops() ? ", loop " + juce::String (s.loopStart) + " to " + juce::String (s.loopEnd) : juce::String())
                       + (positionsAreExact (s) ? " (exact positions: a difference here is a fault of the test's setup)" : ""));
         ASSERT_TRUE (outcomes[i].error.isEmpty()) << describeFailure (outcomes[i]);
         SCOPED_TRACE ("comparing what Ardour captured (stage capture); Ardour's log is kept in "
@@ -500,12 +622,10 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
                                                                         << "\", expected \"" << name << "\"";
         }
 
-        const double samplesPerQuarter = s.sampleRate * 60.0 / s.bpm;
+        const double samplesPerQuarter = s.samplesPerQuarter();
         // Ardour's song position is rounded to 1/1920 quarter note.
         const long long tolerance = positionsAreExact (s) ? 0 : (long long) std::ceil (samplesPerQuarter / 1920.0);
-        // Notes are compared up to just after the last whole quarter note of the
-        // roll that lies a quarter before its end, away from every step onset.
-        const long long cutoff = (long long) ((std::floor (rollSeconds * s.sampleRate / samplesPerQuarter) - 1.0 + 0.04) * samplesPerQuarter);
+        const long long cutoff = comparedUpTo (s);
 
         juce::StringArray refOverlaps, ardourOverlaps;
         auto expected = notesFrom (references[i], refOverlaps);

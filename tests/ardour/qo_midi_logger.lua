@@ -9,10 +9,11 @@ ardour {
 
 -- Shared memory layout (ints): [0] number of logged events, [1] process
 -- cycles run so far, [2] session sample reached by the transport while
--- rolling (0 before the first rolling cycle), then 4 ints per event: session
--- sample, status byte, first and second data byte.
+-- rolling (0 before the first rolling cycle), [3] samples run while rolling
+-- (a loop's passes add up), then 4 ints per event: session sample, status
+-- byte, first and second data byte.
 local capacity = 16384
-local header = 3
+local header = 4
 
 function dsp_ioconfig ()
 	return { { midi_in = 1, midi_out = 1, audio_in = -1, audio_out = -1 } }
@@ -36,6 +37,7 @@ function dsp_runmap (bufs, in_map, out_map, n_samples, offset)
 	if Session:transport_rolling () then
 		local reached = cycleStart + n_samples
 		if reached > shm:atomic_get_int (2) then shm:atomic_set_int (2, reached) end
+		shm:atomic_set_int (3, shm:atomic_get_int (3) + n_samples)
 	end
 
 	local ib = in_map:get (ARDOUR.DataType ("midi"), 0)

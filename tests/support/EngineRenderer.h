@@ -100,7 +100,8 @@ public:
     // default) with the given incoming MIDI.
     void renderBlock (const juce::MidiBuffer& input = {}, int size = -1, bool bypassed = false)
     {
-        int n = size < 0 ? blockSize : size;
+        int n = size < 0 ? (restOfCycle > 0 ? restOfCycle : blockSize) : size;
+        restOfCycle = 0;
         const double startPpq = currentPpq();
         const double ppqPerSample = bpm / (60.0 * sampleRate);
         // The first sample at or after the loop end, when this block reaches it.
@@ -109,7 +110,12 @@ public:
         {
             const auto toEnd = (int) std::ceil ((loopEnd - startPpq) / ppqPerSample - 1.0e-6);
             if (toEnd < n && splitAtLoopEnd && size < 0)
-                n = juce::jmax (1, toEnd);
+            {
+                const int piece = juce::jmax (1, toEnd);
+                if (splitKeepsCycle)
+                    restOfCycle = n - piece;
+                n = piece;
+            }
             if (toEnd <= n)
                 wrapAt = renderedSamples + toEnd;
         }
@@ -232,6 +238,9 @@ public:
     bool playing = false;
     bool looping = false;
     bool splitAtLoopEnd = false;      // end the block that reaches the loop end there
+    bool splitKeepsCycle = false;     // with splitAtLoopEnd: the rest of that block follows as a block of
+                                      // its own, so blocks keep their cycle (otherwise whole blocks
+                                      // start at the loop start)
     double loopStart = 0.0, loopEnd = 0.0;
     std::vector<long long> loopWraps; // absolute samples at which the loop jumped back
     long long hostSample = 0;
@@ -253,6 +262,7 @@ private:
 
     double ppqOrigin = 0.0;
     long long originSample = 0;
+    int restOfCycle = 0;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
 };

@@ -170,3 +170,110 @@ TEST (EngineHostLoop, RandomAndShuffledChainersTakeOneStepAtEachWrap)
             EXPECT_EQ (r.mostNotesOfOnePitch(), 1) << direction;
         }
 }
+
+// A host that reports positions rounded to ticks of 1/1920 quarter note, puts
+// its loop points on the sample at or before them and splits its fixed cycle
+// at the loop end: where the piece before a wrap is shorter than half a tick,
+// the position it reports for that piece is the loop end itself. Each pass
+// still plays what a plain start at the loop start plays, once, with nothing
+// of the loop end, and no step slips in early where the host's rounding and
+// the block clocks part.
+TEST (EngineHostLoop, AHostThatRoundsToTicksAndSplitsItsCycleAtTheLoopEndPlaysEachPassOnce)
+{
+    struct RoundedCase
+    {
+        const char* what;
+        double sampleRate, bpm;
+        int cycle;
+        double loopStart, loopEnd;
+        double from;    // where the roll starts, on a cycle's first sample
+    };
+    const RoundedCase cases[] = {
+        { "on chainer steps", 96000.0, 175.0, 64, 4.0, 12.0, 4.0 },
+        { "on chainer steps, rolled from the start", 48000.0, 137.0, 32, 2.0, 6.0, 0.0 },
+        { "on chainer steps", 48000.0, 133.0, 32, 4.0, 12.0, 4.0 },
+        { "start inside a chainer step, end on a block step", 96000.0, 175.0, 64, 1.5, 7.25, 1.5 },
+    };
+    const LoopCase pattern { "", 0.0, 0.0, 0, 7, 0 };
+
+    for (const auto& c : cases)
+    {
+        const std::string what = std::string (c.what) + ", " + std::to_string (c.sampleRate) + " Hz, "
+                                 + std::to_string (c.bpm) + " bpm, cycle " + std::to_string (c.cycle) + ", loop "
+                                 + std::to_string (c.loopStart) + " to " + std::to_string (c.loopEnd);
+        const double samplesPerQuarter = c.sampleRate * 60.0 / c.bpm;
+        const auto tick = (long long) std::ceil (samplesPerQuarter / 1920.0);
+        auto onSample = [samplesPerQuarter] (double ppq) { return std::floor (ppq * samplesPerQuarter) / samplesPerQuarter; };
+        const double loopStart = onSample (c.loopStart);
+        const double loopEnd = onSample (c.loopEnd);
+
+        auto host = [&] (EngineRenderer& r)
+        {
+            setUp (r, pattern);
+            r.playHead.ticksPerQuarter = 1920;
+            r.splitAtLoopEnd = true;
+            r.splitKeepsCycle = true;
+        };
+
+        EngineRenderer r (c.sampleRate, c.cycle, c.bpm);
+        host (r);
+        r.setLoop (loopStart, loopEnd);
+        r.play (onSample (c.from));
+
+        // Pass after pass, until two more passes followed one that ended
+        // with a piece shorter than half a tick.
+        size_t firstShortPiece = 0;
+        while (r.loopWraps.size() < 40 && (firstShortPiece == 0 || r.loopWraps.size() < firstShortPiece + 2))
+        {
+            const auto wraps = r.loopWraps.size();
+            r.renderBlock();
+            if (r.loopWraps.size() > wraps && firstShortPiece == 0)
+            {
+                const auto piece = r.loopWraps.back() % c.cycle;
+                if (piece > 0 && (double) piece < samplesPerQuarter / 3840.0)
+                    firstShortPiece = r.loopWraps.size();
+            }
+        }
+        ASSERT_GT (firstShortPiece, 0u) << what << ": no pass ended with a piece shorter than half a tick";
+        const auto stopped = r.renderedSamples;
+        r.stop();
+        r.renderBlock();
+
+        EngineRenderer plain (c.sampleRate, c.cycle, c.bpm);
+        host (plain);
+        plain.play (loopStart);
+        plain.renderSamples ((long long) ((c.loopEnd - c.loopStart + 1.0) * samplesPerQuarter));
+        const auto reference = plain.noteOns();
+
+        // A pass runs from a tick before one wrap to a tick before the next:
+        // the rounded loop end may begin a pass up to half a tick early.
+        const auto ons = r.noteOns();
+        const auto& wraps = r.loopWraps;
+        for (size_t k = 1; k < wraps.size(); ++k)
+        {
+            const auto pass = onsBetween (ons, wraps[k - 1] - tick, wraps[k] - tick);
+            const auto expected = onsBetween (reference, 0, wraps[k] - wraps[k - 1] - tick);
+            const auto passWhat = what + ", pass " + std::to_string (k);
+            EXPECT_EQ (pass.size(), expected.size()) << passWhat;
+            if (pass.size() != expected.size() || pass.empty())
+                continue;
+            EXPECT_LE (pass.front().sample, wraps[k - 1]) << passWhat << " starts after the wrap";
+            for (size_t i = 0; i < pass.size(); ++i)
+            {
+                EXPECT_EQ (pass[i].note, expected[i].note) << passWhat << ", note " << i;
+                EXPECT_NEAR ((double) (pass[i].sample - wraps[k - 1]), (double) expected[i].sample, (double) tick)
+                    << passWhat << ", note " << i;
+            }
+        }
+
+        EXPECT_EQ (r.mostNotesOfOnePitch(), 1) << what;
+        for (const auto& n : r.notes())
+        {
+            EXPECT_GE (n.off, 0) << what << ": note at " << n.on << " never ends";
+            if (n.off >= 0 && n.off < stopped)
+            {
+                EXPECT_GE (n.off - n.on, (long long) (samplesPerQuarter / 64.0)) << what << ": note at " << n.on;
+            }
+        }
+    }
+}

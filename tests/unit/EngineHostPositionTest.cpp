@@ -113,6 +113,7 @@ TEST (EngineHostPosition, PositionsRoundedToTicksPlayTheExactHostsNotes)
         { &defaultPattern, 48000.0, 120.0, 0.0, 16.0 },
         { &defaultPattern, 44100.0, 137.0, 0.0, 16.0 },
         { &defaultPattern, 44100.0, 130.0, 3.3, 10.0, 4.0, 8.0 },
+        { &defaultPattern, 96000.0, 175.0, 1.5, 8.0 },
         { &busyPattern, 48000.0, 120.0, 0.0, 10.0 },
         { &busyPattern, 44100.0, 137.0, 2.5, 10.0 },
         { &mixedPattern, 44100.0, 120.0, 0.0, 12.0 },
