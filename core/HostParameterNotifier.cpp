@@ -22,10 +22,6 @@ struct ThreadState
     HostParameterNotifier* announceOwner = nullptr;
     int announceAfterIndex = -1;
     bool announceViaProcess = false;
-    // A host write that arrived after the host was asked to read every value
-    // asks it to read again, after its own notification.
-    HostParameterNotifier* rereadOwner = nullptr;
-    int rereadAfterIndex = -1;
 };
 
 thread_local ThreadState threadState;
@@ -67,11 +63,6 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
             t.announceOwner = nullptr;
             owner.announce (t.announceViaProcess);
         }
-        if (t.rereadOwner == &owner && t.rereadAfterIndex == index)
-        {
-            t.rereadOwner = nullptr;
-            owner.askHostToReread();
-        }
     }
 
     void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details) override
@@ -106,7 +97,10 @@ HostParameterNotifier::HostParameterNotifier (juce::AudioProcessor& p) : process
         o.store (false, relaxed);
 }
 
-HostParameterNotifier::~HostParameterNotifier() = default;
+HostParameterNotifier::~HostParameterNotifier()
+{
+    cancelPendingUpdate();
+}
 
 juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorListener* listener)
 {
@@ -242,12 +236,12 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         viaProcess = ! viaController;
 
         // A host may have had writes queued while it read every value again
-        // and shows the values it read for them: once one arrives, it reads
-        // again (after this change's own notification).
+        // and shows the values it read for them: once they arrive, it reads
+        // again, once for all that arrive before the message thread's turn.
         if (viaController && rereadAsked.load (relaxed))
         {
-            t.rereadOwner = this;
-            t.rereadAfterIndex = index;
+            rereadOwed.store (true, relaxed);
+            triggerAsyncUpdate();
         }
     }
 
@@ -319,8 +313,6 @@ void HostParameterNotifier::announce (bool viaProcess)
         return;
     }
 
-    if (threadState.rereadOwner == this)
-        threadState.rereadOwner = nullptr;
     askHostToReread();
 }
 
@@ -352,4 +344,9 @@ void HostParameterNotifier::poll()
 {
     if (rereadOwed.exchange (false, std::memory_order_acq_rel))
         askHostToReread();
+}
+
+void HostParameterNotifier::handleAsyncUpdate()
+{
+    poll();
 }

@@ -33,13 +33,13 @@ class IComponentHandler;
 // - VST2 and every other listener: the usual per-parameter notification
 //   (audioMasterAutomate), at once, after the notification of the change that
 //   caused them.
-class HostParameterNotifier
+class HostParameterNotifier : private juce::AsyncUpdater
 {
 public:
     static constexpr int maxParameters = 320;
 
     explicit HostParameterNotifier (juce::AudioProcessor& processor);
-    ~HostParameterNotifier();
+    ~HostParameterNotifier() override;
 
     // The processor's addListener and removeListener overrides pass their
     // listener through these and register what they answer.
@@ -92,6 +92,7 @@ private:
     void ownChangesEnded();
     void announce (bool viaProcess);
     void askHostToReread();
+    void handleAsyncUpdate() override;
 
     juce::AudioProcessor& processor;
     // Proxies live as long as the notifier (an audio thread may be walking
