@@ -16,6 +16,10 @@ constexpr int firstScalerIndex = 228;
 constexpr int lastScalerIndex = 243;
 constexpr int numBlocks = 8;
 
+// What the writer writes reaches the reader whole.
+static_assert (QoPluginState::maxPresetNameLength <= QoXmlGuard::maxValueLength
+               && QoPluginState::maxPresetPathLength <= QoXmlGuard::maxValueLength);
+
 bool isSnapshotSelector (int index)
 {
     for (auto s : snapshotSelectorIndices)
