@@ -224,8 +224,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
 {
     auto& p = processor;
 
-    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.editionId)
-        || element->getStringAttribute ("presetName").length() > maxPresetNameLength)
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.editionId))
     {
         p.restoringState = false;
         return false;
@@ -275,7 +274,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     } restoring (p.restoringState);
 
     UiStateUpdate update;
-    update.presetName = element->getStringAttribute ("presetName");
+    update.presetName = storableText (element->getStringAttribute ("presetName"), maxPresetNameLength);
 
     int midiChannelIndex = -1;
 
