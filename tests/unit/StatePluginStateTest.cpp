@@ -883,3 +883,39 @@ TEST (StatePluginState, AStateFromAnEarlierVersionWithALongerNameLoadsWholeWithT
     EXPECT_EQ (stateText (target), before);
     folder.deleteRecursively();
 }
+
+TEST (StatePluginState, AStateWithoutABlockOrTheChainerLeavesThatDataAsItWas)
+{
+    Qoktr2FreeAudioProcessor source;
+    changeEverything (source, 0.4f);
+    auto xml = source.createStateXml();
+    xml->removeChildElement (xml->getChildByName ("seqblk3"), true);
+    xml->removeChildElement (xml->getChildByName ("bc"), true);
+
+    Qoktr2FreeAudioProcessor target;
+    changeEverything (target, 0.8f);
+    for (auto& snap : target.chainerData.snapshots)
+        snap.stepBlock[0] = (snap.stepBlock[0] + 1) % 11;
+    const auto block3 = target.blockData[2].writeToTree().createCopy();
+    const auto chainer = target.chainerData.writeToTree().createCopy();
+    ASSERT_EQ (block3.getNumChildren(), 8);
+    ASSERT_EQ (chainer.getNumChildren(), 8);
+
+    ASSERT_TRUE (target.restoreState (xml.get(), false));
+
+    // The stored snapshots stay; the current one, like every current
+    // snapshot, holds what the state's parameters say.
+    auto expectSnapshots = [] (const juce::ValueTree& now, const juce::ValueTree& before, const juce::ValueTree& fromState, int current)
+    {
+        for (int s = 0; s < before.getNumChildren(); ++s)
+        {
+            EXPECT_FALSE (before.getChild (s).isEquivalentTo (fromState.getChild (s))) << s;
+            EXPECT_TRUE (now.getChild (s).isEquivalentTo ((s == current ? fromState : before).getChild (s))) << s;
+        }
+    };
+    expectSnapshots (target.blockData[2].writeToTree(), block3, source.blockData[2].writeToTree(),
+                     target.blockData[2].currentSnapshot.load());
+    expectSnapshots (target.chainerData.writeToTree(), chainer, source.chainerData.writeToTree(),
+                     target.chainerData.currentSnapshot.load());
+    EXPECT_TRUE (target.blockData[1].writeToTree().isEquivalentTo (source.blockData[1].writeToTree()));
+}
