@@ -17,6 +17,10 @@ constexpr int firstScalerIndex = 228;
 constexpr int lastScalerIndex = 243;
 constexpr int numBlocks = 8;
 
+// What the writer writes reaches the reader whole.
+static_assert (QoPluginState::maxPresetNameLength <= QoXmlGuard::maxValueLength
+               && QoPluginState::maxPresetPathLength <= QoXmlGuard::maxValueLength);
+
 bool isSnapshotSelector (int index)
 {
     for (auto s : snapshotSelectorIndices)
@@ -196,8 +200,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
 {
     auto& p = processor;
 
-    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.editionId)
-        || element->getStringAttribute ("presetName").length() > maxPresetNameLength)
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.editionId))
     {
         p.restoringState = false;
         return false;
@@ -224,7 +227,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     } restoring (p.restoringState);
 
     UiStateUpdate update;
-    update.presetName = element->getStringAttribute ("presetName");
+    update.presetName = storableText (element->getStringAttribute ("presetName"), maxPresetNameLength);
 
     int midiChannelIndex = -1;
 

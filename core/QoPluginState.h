@@ -41,10 +41,11 @@ public:
     // counts when the attribute is missing.
     static const std::vector<UiStateRecord>& uiStateRecords();
 
-    // The longest preset name a state may carry; a state with a longer one is
-    // refused. Far above any file name, and short enough that a state holding
-    // it, written with every character escaped, stays well within what the
-    // reader accepts, so whatever is accepted and saved loads again.
+    // The longest preset name a state carries: the writer and the reader cut
+    // a longer one (states from earlier versions may hold one) to this many
+    // characters. Far above any file name, and short enough that a state
+    // holding it, written with every character escaped, stays well within
+    // what the reader accepts, so whatever is accepted and saved loads again.
     static constexpr int maxPresetNameLength = 1024;
     // The current preset file's path is written up to this length (the
     // reader never takes it back).
@@ -63,7 +64,7 @@ public:
     // Applies the element in full mode (host state, clipboard) or preset mode
     // (preset files: no interface state, the scaler kept while the scale lock
     // is on). Returns false, changing nothing, when there is no element or its
-    // tag is not the state tag or its preset name is too long.
+    // tag is not the state tag.
     bool restoreState (const juce::XmlElement* element, bool presetMode);
 
     // Guarded parse, then a full restore; false when nothing was restored.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -32,6 +33,8 @@ int hexValue (char c)
     return -1;
 }
 
+using Cuts = std::vector<std::pair<const char*, const char*>>;
+
 // Walks a whole document once, without recursion, and answers whether it is
 // in the subset of XML described in the header, within the limits.
 struct DocumentCheck
@@ -53,6 +56,10 @@ struct DocumentCheck
 
         return skipCommentsAndSpace() && p == end;
     }
+
+    // The ends of values that the parser does not get, in text order: from
+    // the first character beyond maxValueLength up to the closing quote.
+    Cuts cuts;
 
 private:
     bool startsWith (const char* s) const
@@ -107,10 +114,10 @@ private:
     }
 
     // At "&": one of the five predefined entities or a character reference
-    // to U+0001 .. U+10FFFF, closed by ";".
-    bool reference()
+    // to U+0001 .. U+10FFFF, closed by ";". Counted when the parser gets it.
+    bool reference (bool parsed = true)
     {
-        if (++references > QoXmlGuard::maxReferences)
+        if (parsed && ++references > QoXmlGuard::maxReferences)
             return false;
 
         ++p;
@@ -161,25 +168,36 @@ private:
             return false;
 
         const char quote = *p++;
-        int referencesInValue = 0;
-        while (p < end)
+        const char* cutFrom = nullptr;
+        for (int length = 0; p < end; ++length)
         {
             const char c = *p;
             if (c == quote)
             {
+                if (cutFrom != nullptr)
+                    cuts.emplace_back (cutFrom, p);
                 ++p;
                 return true;
             }
             if (c == '<')
                 return false;
+
+            if (length == QoXmlGuard::maxValueLength)
+                cutFrom = p;
+
+            const bool parsed = cutFrom == nullptr;
             if (c == '&')
             {
-                if (++referencesInValue > QoXmlGuard::maxReferencesPerValue
-                    || ++referencesInValues > QoXmlGuard::maxReferencesInValues || ! reference())
+                if ((parsed && ++referencesInValues > QoXmlGuard::maxReferencesInValues) || ! reference (parsed))
                     return false;
                 continue;
             }
+
+            // One character: its lead byte and continuation bytes (the text
+            // is well-formed UTF-8).
             ++p;
+            while (p < end && (static_cast<unsigned char> (*p) & 0xc0) == 0x80)
+                ++p;
         }
         return false;
     }
@@ -328,6 +346,40 @@ private:
     int nodes = 0, attributes = 0, references = 0, referencesInValues = 0;
     std::unordered_set<std::string_view> names;
 };
+
+// The whole check: the ends of values to leave out, or nothing when the text
+// is refused.
+std::optional<Cuts> check (const char* utf8, size_t numBytes)
+{
+    if (utf8 == nullptr || numBytes > QoXmlGuard::maxTextBytes || ! QoXmlGuard::isWellFormedUtf8 (utf8, numBytes))
+        return std::nullopt;
+
+    DocumentCheck document (utf8, numBytes);
+    if (! document.document())
+        return std::nullopt;
+    return std::move (document.cuts);
+}
+
+// JUCE's parse of a text that passed the check, less the cut ends of values.
+// The decoded text has exactly these bytes; asString, when given, holds them.
+std::unique_ptr<juce::XmlElement> parseChecked (const char* utf8, size_t numBytes, const Cuts& cuts,
+                                                const juce::String* asString)
+{
+    if (cuts.empty())
+        return juce::XmlDocument (asString != nullptr ? *asString : juce::String::fromUTF8 (utf8, (int) numBytes))
+            .getDocumentElement (false);
+
+    // Without the ends of values the text is as well-formed as it was.
+    juce::MemoryOutputStream kept (numBytes);
+    const char* from = utf8;
+    for (auto& [cutStart, cutEnd] : cuts)
+    {
+        kept.write (from, (size_t) (cutStart - from));
+        from = cutEnd;
+    }
+    kept.write (from, (size_t) (utf8 + numBytes - from));
+    return juce::XmlDocument (kept.toUTF8()).getDocumentElement (false);
+}
 } // namespace
 
 bool QoXmlGuard::isWellFormedUtf8 (const char* bytes, size_t numBytes)
@@ -373,10 +425,7 @@ bool QoXmlGuard::isWellFormedUtf8 (const char* bytes, size_t numBytes)
 
 bool QoXmlGuard::isAcceptable (const char* utf8, size_t numBytes)
 {
-    if (utf8 == nullptr || numBytes > maxTextBytes || ! isWellFormedUtf8 (utf8, numBytes))
-        return false;
-
-    return DocumentCheck (utf8, numBytes).document();
+    return check (utf8, numBytes).has_value();
 }
 
 bool QoXmlGuard::isAcceptable (const juce::String& text)
@@ -386,10 +435,10 @@ bool QoXmlGuard::isAcceptable (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> QoXmlGuard::parse (const juce::String& text)
 {
-    if (! isAcceptable (text))
-        return {};
-
-    return juce::XmlDocument (text).getDocumentElement (false);
+    const auto* utf8 = text.toRawUTF8();
+    const auto numBytes = text.getNumBytesAsUTF8();
+    const auto cuts = check (utf8, numBytes);
+    return cuts.has_value() ? parseChecked (utf8, numBytes, *cuts, &text) : nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> QoXmlGuard::parseUtf8 (const void* bytes, size_t numBytes)
@@ -401,9 +450,7 @@ std::unique_ptr<juce::XmlElement> QoXmlGuard::parseUtf8 (const void* bytes, size
     if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, numBytes)))
         numBytes = (size_t) (zero - text);
 
-    if (! isAcceptable (text, numBytes))
-        return {};
-
-    // Checked above: the decoded text has exactly these bytes.
-    return juce::XmlDocument (juce::String::fromUTF8 (text, (int) numBytes)).getDocumentElement (false);
+    // Nothing is decoded before the bytes are checked.
+    const auto cuts = check (text, numBytes);
+    return cuts.has_value() ? parseChecked (text, numBytes, *cuts, nullptr) : nullptr;
 }

@@ -17,6 +17,8 @@
 //   U+0001 to U+10FFFF, always closed by ";";
 // - limits on size, nesting, elements, attributes, distinct names and
 //   references, so that parsing an accepted text stays well under a second.
+// Of each attribute value the parser gets the first maxValueLength characters
+// only: the rest of a longer value is checked like all the text, then left out.
 class QoXmlGuard
 {
 public:
@@ -33,13 +35,17 @@ public:
     // Element and attribute names that differ (a real state has about 750).
     static constexpr int maxDistinctNames = 4096;
     static constexpr int maxNameBytes = 256;
-    // Entity and character references. The state writer escapes every
-    // character outside plain ASCII, so a saved state holds at most one per
-    // character of its preset name and preset file path (1024 each). JUCE's
-    // parser copies an attribute value once for each reference in it, so
-    // values take far fewer than text does.
+    // Characters of an attribute value that reach the parser (a reference
+    // counts as one). No value of a state is longer than its preset name or
+    // its preset file path, which the writer keeps to this length. JUCE's
+    // parser copies what it has of a value once for each reference in it, so
+    // this also bounds the cost of a value.
+    static constexpr int maxValueLength = 1024;
+    // Entity and character references that reach the parser. The state
+    // writer escapes every character outside plain ASCII, so a saved state
+    // holds at most one per character of its preset name and preset file
+    // path. Values take far fewer than text does (see above).
     static constexpr int maxReferences = 65536;
-    static constexpr int maxReferencesPerValue = 1024;
     static constexpr int maxReferencesInValues = 4096;
 
     // Strictly well-formed UTF-8 (see above); a zero byte counts as invalid.
@@ -48,8 +54,9 @@ public:
     static bool isAcceptable (const juce::String& text);
     static bool isAcceptable (const char* utf8, size_t numBytes);
 
-    // The root element of the whole document, or null when the text is
-    // refused or is not well-formed XML.
+    // The root element of the whole document, with every attribute value cut
+    // to maxValueLength characters, or null when the text is refused or is
+    // not well-formed XML.
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
     // The same for raw bytes from outside, read as UTF-8 up to the first zero
     // byte or numBytes; nothing is turned into a String before it is checked.

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -163,18 +164,14 @@ std::vector<HostileCase> hostileCases()
         { "less-than in a value", "<QOKTR2FREE presetName=\"<\"/>" },
         { "two roots", "<QOKTR2FREE/><QOKTR2FREE/>" },
         { "nested too deep", "<QOKTR2FREE>" + repeated ("<a>", 40) + repeated ("</a>", 40) + "</QOKTR2FREE>" },
-        { "too many references in one value", "<QOKTR2FREE presetName=\"x\" v=\"" + repeated ("&gt;", (size_t) QoXmlGuard::maxReferencesPerValue + 1) + "\"/>" },
         { "too many references in values",
-          "<QOKTR2FREE" + repeated (" v=\"" + repeated ("&gt;", (size_t) QoXmlGuard::maxReferencesPerValue) + "\"",
-                                    (size_t) (QoXmlGuard::maxReferencesInValues / QoXmlGuard::maxReferencesPerValue + 1)) + "/>" },
-        { "a million entities", "<QOKTR2FREE presetName=\"x\" v=\"" + repeated ("&gt;", 900000) + "\"/>" },
+          "<QOKTR2FREE" + repeated (" v=\"" + repeated ("&gt;", (size_t) QoXmlGuard::maxValueLength) + "\"",
+                                    (size_t) (QoXmlGuard::maxReferencesInValues / QoXmlGuard::maxValueLength + 1)) + "/>" },
         { "entities in text", "<QOKTR2FREE>" + repeated ("&lt;", 900000) + "</QOKTR2FREE>" },
         { "elements", "<QOKTR2FREE>" + repeated ("<x/>", 200000) + "</QOKTR2FREE>" },
-        { "preset name of 1.1 million '>'", open + repeated (">", 1100000) + "\"/>" },
-        { "preset name of 900,000 newlines", open + repeated ("\n", 900000) + "\"/>" },
-        { "preset name of 4 MB", open + repeated ("x", QoXmlGuard::maxTextBytes - 200) + "\"/>" },
-        { "preset name one character too long",
-          open + repeated ("&gt;", (size_t) QoPluginState::maxPresetNameLength + 1) + "\"/>" },
+        { "preset name over 4 MB", open + repeated ("x", QoXmlGuard::maxTextBytes) + "\"/>" },
+        { "preset name with a bad reference beyond its first characters",
+          open + repeated ("&gt;", (size_t) QoPluginState::maxPresetNameLength + 1) + "&#0;\"/>" },
     };
 
     std::string names = "<QOKTR2FREE";
@@ -273,7 +270,7 @@ namespace
 {
 // A state text with the root's attributes and children as the writer gives
 // them, and extra text inserted before the root's end tag or into the root's
-// start tag.
+// start tag, or one of the root's values replaced.
 std::string withExtraContent (const std::string& state, const std::string& extra)
 {
     const auto at = state.rfind ("</QOKTR2FREE>");
@@ -285,9 +282,35 @@ std::string withExtraAttributes (const std::string& state, const std::string& ex
     const auto at = state.find ("<QOKTR2FREE ") + 12;
     return state.substr (0, at) + extra + " " + state.substr (at);
 }
+
+std::string withValue (const std::string& state, const std::string& attribute, const std::string& value)
+{
+    const auto at = state.find (" " + attribute + "=\"") + attribute.size() + 3;
+    return state.substr (0, at) + value + state.substr (state.find ('"', at));
+}
+
+// A text at the limits, as large as the reader takes, parses in at most this
+// many times the time a plain state of that size takes (white space between
+// its elements, as in an indented text). The texts below take about 1 to 2.5
+// times as long; a parse whose cost grows with the length of a value times
+// the references in it took 7 times as long on a fast machine, and far more
+// where copying memory costs more. A sanitizer makes every allocation cost
+// far more than a walk through text, and the texts with many references
+// allocate once for each.
+#if defined (__SANITIZE_ADDRESS__)
+constexpr double maxSlowdown = 8.0;
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer)
+constexpr double maxSlowdown = 8.0;
+ #else
+constexpr double maxSlowdown = 4.0;
+ #endif
+#else
+constexpr double maxSlowdown = 4.0;
+#endif
 } // namespace
 
-TEST (StateHostileInput, TextsAtTheLimitsAreAcceptedAndParseQuickly)
+TEST (StateHostileInput, TextsAtTheLimitsAreAcceptedAndParseAboutAsFastAsAPlainStateOfTheirSize)
 {
     Qoktr2FreeAudioProcessor source;
     changeSomeValues (source);
@@ -297,9 +320,9 @@ TEST (StateHostileInput, TextsAtTheLimitsAreAcceptedAndParseQuickly)
 
     // What a real state uses of each limit (the room the cases below take
     // for themselves relies on it).
+    std::set<juce::String> names;
+    int elements = 0, attributes = 0;
     {
-        std::set<juce::String> names;
-        int elements = 0, attributes = 0;
         std::function<void (const juce::XmlElement&)> count = [&] (const juce::XmlElement& e)
         {
             ++elements;
@@ -320,57 +343,110 @@ TEST (StateHostileInput, TextsAtTheLimitsAreAcceptedAndParseQuickly)
         EXPECT_LT (attributes, QoXmlGuard::maxAttributes / 4);
     }
 
-    // Room left by the state itself.
+    // Room left by the state itself. Every text is then filled up with white
+    // space to the same size as the plain state it is measured against.
+    const auto fullSize = QoXmlGuard::maxTextBytes - 64;
+    auto filledUp = [&] (const std::string& text) { return withExtraContent (text, std::string (fullSize - text.size(), ' ')); };
+    const auto textLeft = fullSize - state.size() - 100;
     const int refsLeft = QoXmlGuard::maxReferences - 100;
     std::string manyValues;
-    for (int i = 0; i < QoXmlGuard::maxReferencesInValues / QoXmlGuard::maxReferencesPerValue; ++i)
-        manyValues += " r" + std::to_string (i) + "=\"" + repeated ("&#1114111;", (size_t) QoXmlGuard::maxReferencesPerValue) + "\"";
-    const int namesLeft = QoXmlGuard::maxDistinctNames - 1500;
-    std::string manyNames;
-    for (int i = 0; i < namesLeft; ++i)
-        manyNames += " z" + base36 ((size_t) i) + "=\"1\"";
-    std::string wideChildren;
-    for (int i = 0; i < 12; ++i)
-        wideChildren += "<w" + manyNames + "/>";
+    for (int i = 0; i < QoXmlGuard::maxReferencesInValues / QoXmlGuard::maxValueLength; ++i)
+        manyValues += " r" + std::to_string (i) + "=\"" + repeated ("&#1114111;", (size_t) QoXmlGuard::maxValueLength) + "\"";
 
-    struct Case { std::string name; std::string text; };
+    // As many new names as the limit leaves ("w" is one more), once as long
+    // as a name may be and alike up to their last characters, once short.
+    const int namesLeft = QoXmlGuard::maxDistinctNames - (int) names.size() - 1;
+    std::string longNames;
+    std::vector<std::string> wideNames;
+    for (int i = 0; i < namesLeft; ++i)
+    {
+        const auto suffix = base36 ((size_t) i);
+        longNames += " " + std::string ((size_t) QoXmlGuard::maxNameBytes - suffix.size(), 'z') + suffix + "=\"1\"";
+        wideNames.push_back ("z" + suffix);
+    }
+    for (auto& name : names)
+        wideNames.push_back (name.toStdString());
+    while ((int) wideNames.size() < QoXmlGuard::maxAttributesPerElement)
+        wideNames.push_back (wideNames.front());
+
+    std::string wideElement = "<w";
+    for (int i = 0; i < QoXmlGuard::maxAttributesPerElement; ++i)
+        wideElement += " " + wideNames[(size_t) i] + "=\"1\"";
+    wideElement += "/>";
+    const auto wideChildren = repeated (wideElement, (size_t) ((QoXmlGuard::maxAttributes - attributes) / QoXmlGuard::maxAttributesPerElement));
+
+    // A block element of the state's own with these children, before the real one.
+    auto inBlock = [&] (const std::string& block, const std::string& children)
+    {
+        const auto at = state.find ("<" + block) + block.size() + 1;
+        return state.substr (0, at) + ">" + children + "</" + block + "><" + block + state.substr (at);
+    };
+
+    const auto cutName = juce::String::repeatedString (">", QoPluginState::maxPresetNameLength);
+    struct Case { std::string name; std::string text; juce::String presetName = "Before"; };
     const std::vector<Case> cases {
         { "references in values", withExtraAttributes (state, manyValues) },
-        { "references in text", withExtraContent (state, repeated ("&gt;", (size_t) refsLeft)) },
-        { "distinct names", withExtraAttributes (state, manyNames) },
-        { "attributes in a block", [&]
-          {
-              auto s = state;
-              const auto at = s.find ("<seqblk1") + 8;
-              return s.substr (0, at) + ">" + wideChildren + "</seqblk1><seqblk1" + s.substr (at);
-          }() },
+        { "references in text", withExtraContent (state, repeated ("&#1114111;", (size_t) refsLeft)) },
+        { "distinct names of the longest length", withExtraAttributes (state, longNames) },
+        { "attributes in elements of a block", inBlock ("seqblk1", wideChildren) },
         { "nodes", withExtraContent (state, repeated ("<x/>", (size_t) QoXmlGuard::maxNodes - 600)) },
-        { "nodes in a block", [&]
-          {
-              auto s = state;
-              const auto at = s.find ("<seqblk2") + 8;
-              return s.substr (0, at) + ">" + repeated ("<x/>", (size_t) QoXmlGuard::maxNodes - 600) + "</seqblk2><seqblk2" + s.substr (at);
-          }() },
-        { "comment", withExtraContent (state, "<!--" + repeated ("-<!", QoXmlGuard::maxTextBytes / 3 - 200000) + "-->") },
-        { "cdata", withExtraContent (state, "<![CDATA[" + repeated ("<&]", QoXmlGuard::maxTextBytes / 3 - 200000) + "]]>") },
-        { "long value", withExtraAttributes (state, "v=\"" + repeated ("\xF4\x8F\xBF\xBF", QoXmlGuard::maxTextBytes / 4 - 150000) + "\"") },
+        { "nodes in a block", inBlock ("seqblk2", repeated ("<x/>", (size_t) QoXmlGuard::maxNodes - 600)) },
+        { "comment", withExtraContent (state, "<!--" + repeated ("-<!", textLeft / 3) + "-->") },
+        { "cdata", withExtraContent (state, "<![CDATA[" + repeated ("<&]", textLeft / 3) + "]]>") },
+        { "text", withExtraContent (state, repeated ("\xF4\x8F\xBF\xBF", textLeft / 4)) },
+        { "long value", withExtraAttributes (state, "v=\"" + repeated ("\xF4\x8F\xBF\xBF", textLeft / 4) + "\"") },
+        { "long value with references at its end",
+          withValue (state, "blk1_pitch_stp1", std::string (textLeft - 10 * 1024, 'A') + repeated ("&#x1F600;", 1024)) },
+        { "references beyond a value's first characters",
+          withExtraAttributes (state, "v=\"" + repeated ("&gt;", textLeft / 4) + "\"") },
+        { "preset name of raw '>'", withValue (state, "presetName", std::string (textLeft, '>')), cutName },
+        { "preset name of line ends", withValue (state, "presetName", std::string (textLeft, '\n')),
+          juce::String::repeatedString ("\n", QoPluginState::maxPresetNameLength) },
+        { "preset name with references at its end",
+          withValue (state, "presetName", std::string (textLeft - 10 * 1024, '>') + repeated ("&#x1F600;", 1024)), cutName },
         { "nesting", withExtraContent (state, repeated ("<a>", QoXmlGuard::maxNestingDepth - 1) + repeated ("</a>", QoXmlGuard::maxNestingDepth - 1)) },
     };
 
+    // Processor time, which other programs on a busy machine take little of.
+    auto parseMs = [] (const juce::MemoryBlock& block)
+    {
+        const auto start = std::clock();
+        QoPluginState::getXmlFromBinary (block.getData(), (int) block.getSize());
+        return 1000.0 * (double) (std::clock() - start) / CLOCKS_PER_SEC;
+    };
+
+    Qoktr2FreeAudioProcessor p;
+    const auto plainBlock = hostBlock (filledUp (state));
+    double largestSlowdown = 0.0;
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        ASSERT_LE (c.text.size(), QoXmlGuard::maxTextBytes);
+        ASSERT_LE (c.text.size(), fullSize);
         Watchdog watchdog ("limit: " + c.name, 120);
-        Qoktr2FreeAudioProcessor p;
-        const auto block = hostBlock (c.text);
+        const auto block = hostBlock (filledUp (c.text));
+        ASSERT_EQ (block.getSize(), plainBlock.getSize());
+
         bool accepted = false;
-        const auto ms = millisecondsOf ([&] { accepted = p.pluginState.setStateInformation (block.getData(), (int) block.getSize()); });
-        std::printf ("%s: %.0f ms\n", c.name.c_str(), ms);
+        const auto loadMs = millisecondsOf ([&] { accepted = p.pluginState.setStateInformation (block.getData(), (int) block.getSize()); });
         EXPECT_TRUE (accepted);
-        EXPECT_LT (ms, slowInputMs);
-        EXPECT_EQ (p.presetName.toString(), juce::String ("Before"));
+        EXPECT_EQ (p.presetName.toString(), c.presetName);
+
+        // The fastest of a few parses of each, in turns: a busy machine slows
+        // some runs, seldom all of them.
+        double ms = 1.0e9, plainMs = 1.0e9;
+        for (int run = 0; run < 5; ++run)
+        {
+            ms = std::min (ms, parseMs (block));
+            plainMs = std::min (plainMs, parseMs (plainBlock));
+        }
+
+        const auto slowdown = ms / plainMs;
+        largestSlowdown = std::max (largestSlowdown, slowdown);
+        std::printf ("%s: %d bytes before filling up, loaded in %.1f ms, parsed in %.1f ms, %.1f times a plain state's %.1f ms\n",
+                     c.name.c_str(), (int) c.text.size(), loadMs, ms, slowdown, plainMs);
+        EXPECT_LT (slowdown, maxSlowdown);
     }
+    std::printf ("largest slowdown: %.1f\n", largestSlowdown);
 }
 
 //==============================================================================

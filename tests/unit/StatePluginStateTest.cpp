@@ -2,6 +2,8 @@
 #include <cmath>
 #include "core/Qoktr2FreeAudioProcessor.h"
 #include "core/QoPluginState.h"
+#include "core/QoPresetFiles.h"
+#include "core/QoXmlGuard.h"
 #include "tests/support/EngineRenderer.h"
 #include <map>
 #include <optional>
@@ -766,4 +768,155 @@ TEST (StatePluginState, AStateThatAgreesWithItselfRestoresWithoutAnyRecall)
     target.removeListener (&spy);
     EXPECT_TRUE (spy.counts.empty()) << "the listener hears of no parameter: none changed";
     expectSameData (source, target);
+}
+
+//==============================================================================
+namespace
+{
+// The first length characters of a text that repeats plain letters, the
+// characters the writer escapes, and characters of two to four bytes.
+juce::String mixedText (int length)
+{
+    static const juce::juce_wchar pattern[] = { 'B', 'a', 's', 's', ' ', 0xe9, '&', '<', '>', '"', '\'', '\n', '\t', 0x20ac, 0x1f600 };
+    juce::String text;
+    text.preallocateBytes ((size_t) length * 4);
+    for (int i = 0; i < length; ++i)
+        text += pattern[(size_t) i % std::size (pattern)];
+    return text;
+}
+
+// The state as versions that kept the whole preset name and preset file
+// path wrote it: the same element, with both as they were.
+std::unique_ptr<juce::XmlElement> earlierState (Qoktr2FreeAudioProcessor& p, const juce::String& name, const juce::String& path)
+{
+    auto xml = p.createStateXml();
+    xml->setAttribute ("presetName", name);
+    xml->setAttribute ("lastPresetFolder", path);
+    return xml;
+}
+
+juce::File presetArchive (const juce::File& file, const juce::String& text)
+{
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 1,
+                      "earlier.qopreset", juce::Time::getCurrentTime());
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    EXPECT_TRUE (builder.writeToStream (out, nullptr));
+    return file;
+}
+} // namespace
+
+TEST (StatePluginState, AStateFromAnEarlierVersionWithALongerNameLoadsWholeWithTheNameCut)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("earlier", {}, false);
+    ASSERT_TRUE (folder.createDirectory());
+    Qoktr2FreeAudioProcessor source;
+    changeEverything (source, 0.4f);
+
+    struct Case { juce::String label; juce::String name; juce::String path; };
+    const std::vector<Case> cases {
+        { "1,025 letters", juce::String::repeatedString ("x", 1025), "/tmp/x.zip" },
+        { "5,000 mixed characters and as long a path", mixedText (5000), "/tmp/" + mixedText (5000) },
+        { "300,000 letters", juce::String::repeatedString ("y", 300000), {} },
+        { "300,000 mixed characters", mixedText (300000), {} },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.label.toStdString());
+        const auto xml = earlierState (source, c.name, c.path);
+        const auto expectedName = c.name.substring (0, QoPluginState::maxPresetNameLength);
+        ASSERT_EQ (expectedName.length(), QoPluginState::maxPresetNameLength);
+
+        {
+            juce::MemoryBlock block;
+            juce::AudioProcessor::copyXmlToBinary (*xml, block);
+            Qoktr2FreeAudioProcessor host;
+            EXPECT_TRUE (host.pluginState.setStateInformation (block.getData(), (int) block.getSize()));
+            EXPECT_EQ (host.presetName.toString(), expectedName);
+            expectSameData (source, host);
+            expectSameUiState (source, host);
+
+            // Saved again, it is what this version writes, and loads again.
+            const auto again = stateBlock (host);
+            Qoktr2FreeAudioProcessor next;
+            EXPECT_TRUE (next.pluginState.setStateInformation (again.getData(), (int) again.getSize()));
+            EXPECT_EQ (next.presetName.toString(), expectedName);
+        }
+        {
+            // An element from anywhere else: the reader cuts the name itself.
+            Qoktr2FreeAudioProcessor direct;
+            EXPECT_TRUE (direct.restoreState (xml.get(), false));
+            EXPECT_EQ (direct.presetName.toString(), expectedName);
+            expectSameData (source, direct);
+        }
+        {
+            Qoktr2FreeAudioProcessor pasted;
+            EXPECT_TRUE (pasted.loadStateFromXmlText (xml->toString()));
+            EXPECT_EQ (pasted.presetName.toString(), expectedName);
+            expectSameData (source, pasted);
+        }
+        {
+            Qoktr2FreeAudioProcessor loaded;
+            QoPresetFiles presets (loaded);
+            const auto file = presetArchive (folder.getChildFile ("earlier.zip"), xml->toString());
+            EXPECT_EQ (presets.loadPresetFile (file), QoPresetFiles::LoadResult::restored);
+            EXPECT_EQ (loaded.presetName.toString(), expectedName);
+            expectSameData (source, loaded);
+        }
+    }
+
+    // A text over the size limit, or a name that is no text, is still
+    // refused whole.
+    Qoktr2FreeAudioProcessor target;
+    changeEverything (target, 0.8f);
+    const auto before = stateText (target);
+    juce::MemoryBlock tooLarge;
+    juce::AudioProcessor::copyXmlToBinary (*earlierState (source, juce::String::repeatedString ("z", (int) QoXmlGuard::maxTextBytes), {}), tooLarge);
+    EXPECT_FALSE (target.pluginState.setStateInformation (tooLarge.getData(), (int) tooLarge.getSize()));
+
+    juce::MemoryBlock notText;
+    juce::AudioProcessor::copyXmlToBinary (*earlierState (source, juce::String::repeatedString ("z", 5000), {}), notText);
+    const std::string bytes (static_cast<const char*> (notText.getData()), notText.getSize());
+    static_cast<char*> (notText.getData())[bytes.find (std::string (5000, 'z')) + 3000] = (char) 0xc0;
+    EXPECT_FALSE (target.pluginState.setStateInformation (notText.getData(), (int) notText.getSize()));
+    EXPECT_EQ (stateText (target), before);
+    folder.deleteRecursively();
+}
+
+TEST (StatePluginState, AStateWithoutABlockOrTheChainerLeavesThatDataAsItWas)
+{
+    Qoktr2FreeAudioProcessor source;
+    changeEverything (source, 0.4f);
+    auto xml = source.createStateXml();
+    xml->removeChildElement (xml->getChildByName ("seqblk3"), true);
+    xml->removeChildElement (xml->getChildByName ("bc"), true);
+
+    Qoktr2FreeAudioProcessor target;
+    changeEverything (target, 0.8f);
+    for (auto& snap : target.chainerData.snapshots)
+        snap.stepBlock[0] = (snap.stepBlock[0] + 1) % 11;
+    const auto block3 = target.blockData[2].writeToTree().createCopy();
+    const auto chainer = target.chainerData.writeToTree().createCopy();
+    ASSERT_EQ (block3.getNumChildren(), 8);
+    ASSERT_EQ (chainer.getNumChildren(), 8);
+
+    ASSERT_TRUE (target.restoreState (xml.get(), false));
+
+    // The stored snapshots stay; the current one, like every current
+    // snapshot, holds what the state's parameters say.
+    auto expectSnapshots = [] (const juce::ValueTree& now, const juce::ValueTree& before, const juce::ValueTree& fromState, int current)
+    {
+        for (int s = 0; s < before.getNumChildren(); ++s)
+        {
+            EXPECT_FALSE (before.getChild (s).isEquivalentTo (fromState.getChild (s))) << s;
+            EXPECT_TRUE (now.getChild (s).isEquivalentTo ((s == current ? fromState : before).getChild (s))) << s;
+        }
+    };
+    expectSnapshots (target.blockData[2].writeToTree(), block3, source.blockData[2].writeToTree(),
+                     target.blockData[2].currentSnapshot.load());
+    expectSnapshots (target.chainerData.writeToTree(), chainer, source.chainerData.writeToTree(),
+                     target.chainerData.currentSnapshot.load());
+    EXPECT_TRUE (target.blockData[1].writeToTree().isEquivalentTo (source.blockData[1].writeToTree()));
 }

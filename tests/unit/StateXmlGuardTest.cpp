@@ -98,3 +98,52 @@ TEST (StateXmlGuard, TakesOnlyStrictlyWellFormedUtf8)
     EXPECT_EQ (QoXmlGuard::parseUtf8 (bytes, 3), nullptr);
     EXPECT_NE (QoXmlGuard::parseUtf8 ("<r/>\0<<<", 8), nullptr);
 }
+
+TEST (StateXmlGuard, KeepsTheFirstCharactersOfALongValueAndChecksTheRest)
+{
+    const int n = QoXmlGuard::maxValueLength;
+    auto times = [] (const char* s, int count) { return juce::String::repeatedString (s, count); };
+    const auto emoji = juce::String::charToString ((juce::juce_wchar) 0x1f600);
+    const auto last = juce::String::charToString ((juce::juce_wchar) 0x10ffff);
+
+    struct Case { juce::String name; juce::String value; bool parsed; juce::String expected; };
+    const std::vector<Case> cases {
+        { "at the limit", times ("a", n), true, times ("a", n) },
+        { "one over", times ("a", n + 1), true, times ("a", n) },
+        { "a reference is one character", times ("a", n - 1) + "&#x1F600;b&amp;", true, times ("a", n - 1) + emoji },
+        { "a reference just beyond", times ("a", n) + "&amp;", true, times ("a", n) },
+        { "a character of several bytes at the end", times ("a", n - 1) + juce::String::fromUTF8 ("\xC3\xA9x"), true,
+          times ("a", n - 1) + juce::String::fromUTF8 ("\xC3\xA9") },
+        { "only references", times ("&#1114111;", 3 * n), true, juce::String::repeatedString (last, n) },
+        { "raw markup and line ends", times (">\r\n", n), true, times (">\r\n", n).substring (0, n) },
+        { "references beyond are not counted",
+          "x" + times ("&gt;", n - 1) + times ("&#x10FFFF;", QoXmlGuard::maxReferences + 10), true, "x" + times (">", n - 1) },
+        { "reference to zero beyond", times ("a", n + 10) + "&#0;", false, {} },
+        { "unknown entity beyond", times ("a", n + 10) + "&foo;", false, {} },
+        { "less-than beyond", times ("a", n + 10) + "<", false, {} },
+    };
+
+    for (auto& c : cases)
+    {
+        for (auto quote : { "\"", "'" })
+        {
+            const auto text = "<r a=" + juce::String (quote) + c.value + quote + " b=\"2\"><c d='x'/></r>";
+            const auto xml = QoXmlGuard::parse (text);
+            ASSERT_EQ (xml != nullptr, c.parsed) << c.name;
+            if (xml == nullptr)
+                continue;
+            EXPECT_EQ (xml->getStringAttribute ("a"), c.expected) << c.name;
+            EXPECT_EQ (xml->getStringAttribute ("b"), "2") << c.name;
+            ASSERT_NE (xml->getChildByName ("c"), nullptr) << c.name;
+            EXPECT_EQ (xml->getChildByName ("c")->getStringAttribute ("d"), "x") << c.name;
+        }
+    }
+
+    // What is left out is checked as UTF-8 too; text is never cut.
+    const std::string bad = "<r a=\"" + std::string ((size_t) n + 10, 'a') + "\xC0\x80\"/>";
+    EXPECT_EQ (QoXmlGuard::parseUtf8 (bad.data(), bad.size()), nullptr);
+    const auto longText = times ("t", 3 * n);
+    const auto xml = QoXmlGuard::parse ("<r a=\"" + times ("v", n) + "\">" + longText + "</r>");
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getAllSubText(), longText);
+}
