@@ -11,6 +11,7 @@
 #include "host/HostedPlugin.h"
 #include "core/ParameterDefinitionTable.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -65,10 +66,8 @@ struct Instance
     {
         if (instance == nullptr)
             return;
-        for (int i = 0; i < ParameterDefinitionTable::numParameters; ++i)
-            parameters[(size_t) i] = format == "VST3"
-                ? qohost::findParameter (*instance, juce::String ((juce::uint32) table.getId (i).hashCode() & 0x7fffffffu))
-                : instance->getParameters()[i];
+        const auto found = qohost::ownParameters (*instance, format, table);
+        std::copy (found.begin(), found.end(), parameters.begin());
 
         if (withAudio)
         {
@@ -114,25 +113,7 @@ struct Instance
         return xml == nullptr ? -1.0e9f : (float) xml->getDoubleAttribute (table.getId (index), -1.0e9);
     }
 
-    std::unique_ptr<juce::XmlElement> stateXml (const juce::MemoryBlock& block) const
-    {
-        // The plug-in's element sits in the block as JUCE's XML-in-binary
-        // wrapping ("VC2!"), inside the VST3 host's own wrapping or alone.
-        juce::MemoryBlock data = block;
-        if (format == "VST3")
-        {
-            auto head = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-            auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
-            data.reset();
-            if (component == nullptr || ! data.fromBase64Encoding (component->getAllSubText().trim()))
-                return {};
-        }
-        const auto* bytes = static_cast<const char*> (data.getData());
-        for (size_t i = 0; i + 8 < data.getSize(); ++i)
-            if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x21324356)
-                return juce::parseXML (juce::String::fromUTF8 (bytes + i + 8, (int) juce::ByteOrder::littleEndianInt (bytes + i + 4)));
-        return {};
-    }
+    std::unique_ptr<juce::XmlElement> stateXml (const juce::MemoryBlock& block) const { return qohost::pluginStateXml (format, block); }
 
     juce::String format;
     ParameterDefinitionTable table;

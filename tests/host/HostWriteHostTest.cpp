@@ -86,18 +86,7 @@ std::unique_ptr<juce::XmlElement> pluginStateXml (juce::AudioPluginInstance& ins
 {
     juce::MemoryBlock block;
     instance.getStateInformation (block);
-    auto head = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    if (head == nullptr)
-        return {};
-    auto* component = head->getChildByName ("IComponent");
-    juce::MemoryBlock data;
-    if (component == nullptr || ! data.fromBase64Encoding (component->getAllSubText().trim()))
-        return {};
-    const auto* bytes = static_cast<const char*> (data.getData());
-    for (size_t i = 0; i + 8 < data.getSize(); ++i)
-        if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x21324356)
-            return juce::parseXML (juce::String::fromUTF8 (bytes + i + 8, (int) juce::ByteOrder::littleEndianInt (bytes + i + 4)));
-    return {};
+    return qohost::pluginStateXml ("VST3", block);
 }
 
 } // namespace

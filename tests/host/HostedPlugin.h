@@ -3,6 +3,8 @@
 // Loads the plug-in files this build produced through JUCE's own hosting
 // classes, as a host application would.
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <memory>
+#include <vector>
 #include "QoBuiltPluginPaths.h"
 
 namespace qohost
@@ -79,6 +81,41 @@ inline juce::HostedAudioProcessorParameter* findParameter (juce::AudioPluginInst
             if (hosted->getParameterID() == id)
                 return hosted;
     return nullptr;
+}
+
+// Our 320 parameters of a hosted instance, in our own order: a hosted VST3
+// names them by the 32-bit id JUCE's client derives from each string id, a
+// VST2 by index.
+template <typename Table>
+inline std::vector<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance,
+                                                                  const juce::String& formatName, const Table& table)
+{
+    std::vector<juce::AudioProcessorParameter*> result;
+    for (int i = 0; i < Table::numParameters; ++i)
+        result.push_back (formatName == "VST3"
+                              ? findParameter (instance, juce::String ((juce::uint32) table.getId (i).hashCode() & 0x7fffffffu))
+                              : instance.getParameters()[i]);
+    return result;
+}
+
+// The plug-in's own state element in a block a host saved: JUCE's
+// XML-in-binary wrapping ("VC2!"), inside the VST3 host's own wrapping or alone.
+inline std::unique_ptr<juce::XmlElement> pluginStateXml (const juce::String& formatName, const juce::MemoryBlock& block)
+{
+    juce::MemoryBlock data = block;
+    if (formatName == "VST3")
+    {
+        auto head = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
+        data.reset();
+        if (component == nullptr || ! data.fromBase64Encoding (component->getAllSubText().trim()))
+            return {};
+    }
+    const auto* bytes = static_cast<const char*> (data.getData());
+    for (size_t i = 0; i + 8 < data.getSize(); ++i)
+        if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x21324356)
+            return juce::parseXML (juce::String::fromUTF8 (bytes + i + 8, (int) juce::ByteOrder::littleEndianInt (bytes + i + 4)));
+    return {};
 }
 
 // Gives the plug-in's own message-thread work (async updates, timers) a chance to run.

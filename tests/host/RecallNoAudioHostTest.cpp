@@ -2,6 +2,7 @@
 #include "host/HostedPlugin.h"
 #include "core/ParameterDefinitionTable.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <thread>
@@ -19,10 +20,8 @@ struct StoppedHost
     {
         if (instance == nullptr)
             return;
-        for (int i = 0; i < ParameterDefinitionTable::numParameters; ++i)
-            parameters[(size_t) i] = format == "VST3"
-                ? qohost::findParameter (*instance, juce::String ((juce::uint32) table.getId (i).hashCode() & 0x7fffffffu))
-                : instance->getParameters()[i];
+        const auto found = qohost::ownParameters (*instance, format, table);
+        std::copy (found.begin(), found.end(), parameters.begin());
     }
 
     void write (int index, float plain)
@@ -40,30 +39,7 @@ struct StoppedHost
         return xml == nullptr ? -1.0e9f : (float) xml->getDoubleAttribute (table.getId (index), -1.0e9);
     }
 
-    std::unique_ptr<juce::XmlElement> stateXml (const juce::MemoryBlock& block) const
-    {
-        // The plug-in's element sits in the block as JUCE's XML-in-binary
-        // wrapping ("VC2!"), inside the VST3 host's own wrapping or alone.
-        if (format == "VST3")
-        {
-            auto head = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-            auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
-            juce::MemoryBlock data;
-            if (component == nullptr || ! data.fromBase64Encoding (component->getAllSubText().trim()))
-                return {};
-            return findState (data);
-        }
-        return findState (block);
-    }
-
-    static std::unique_ptr<juce::XmlElement> findState (const juce::MemoryBlock& data)
-    {
-        const auto* bytes = static_cast<const char*> (data.getData());
-        for (size_t i = 0; i + 8 < data.getSize(); ++i)
-            if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x21324356)
-                return juce::parseXML (juce::String::fromUTF8 (bytes + i + 8, (int) juce::ByteOrder::littleEndianInt (bytes + i + 4)));
-        return {};
-    }
+    std::unique_ptr<juce::XmlElement> stateXml (const juce::MemoryBlock& block) const { return qohost::pluginStateXml (format, block); }
 
     // Turns the host's message loop until pred holds or about 2 s have passed.
     static bool pumpUntil (const std::function<bool()>& pred)
