@@ -1,6 +1,7 @@
 #include "core/HostParameterNotifier.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <public.sdk/source/vst/vsteditcontroller.h>
 
 namespace
 {
@@ -17,14 +18,17 @@ struct ThreadState
     const HostParameterNotifier* deliveryOwner = nullptr;
     int deliveryIndex = -1;
     bool deliveryViaProcess = false;
-    // Own changes made while routing a change wait for that change's own
-    // notification to pass before the host hears of them.
+    // What the host must hear while a change is routed waits for that
+    // change's own notification to pass.
     HostParameterNotifier* announceOwner = nullptr;
     int announceAfterIndex = -1;
     bool announceViaProcess = false;
+    bool announceAtOnce = false;
 };
 
 thread_local ThreadState threadState;
+// Set on every thread that has run the host's process call.
+thread_local bool processThread = false;
 
 bool isMessageThread() noexcept
 {
@@ -39,6 +43,12 @@ juce::uint32 vst3IdFor (juce::AudioProcessorParameter* parameter)
     if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
         return (juce::uint32) withId->paramID.hashCode() & 0x7fffffffu;
     return 0;
+}
+
+bool isStepped (juce::AudioProcessorParameter* parameter)
+{
+    auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+    return ranged != nullptr && ranged->getNormalisableRange().interval > 0.0f;
 }
 } // namespace
 
@@ -61,7 +71,7 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
         if (t.announceOwner == &owner && t.announceAfterIndex == index)
         {
             t.announceOwner = nullptr;
-            owner.announce (t.announceViaProcess);
+            owner.announce (t.announceViaProcess, t.announceAtOnce);
         }
     }
 
@@ -91,10 +101,14 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 //==============================================================================
 HostParameterNotifier::HostParameterNotifier (juce::AudioProcessor& p) : processor (p)
 {
-    for (auto& o : owed)
-        o.store (false, relaxed);
-    for (auto& o : owedOutputs)
-        o.store (false, relaxed);
+    for (size_t i = 0; i < (size_t) maxParameters; ++i)
+    {
+        owed[i].store (false, relaxed);
+        owedOutputs[i].store (false, relaxed);
+        handedOut[i].store (false, relaxed);
+        announced[i].store (false, relaxed);
+        controllerWriteAt[i].store (-1, relaxed);
+    }
 }
 
 HostParameterNotifier::~HostParameterNotifier()
@@ -171,12 +185,11 @@ HostParameterNotifier::OwnChanges::OwnChanges (HostParameterNotifier& n) noexcep
     if (t.ownChangesOwner == &owner)
     {
         ++t.ownChangesDepth;
+        return;
     }
-    else
-    {
-        t.ownChangesOwner = &owner;
-        t.ownChangesDepth = 1;
-    }
+
+    t.ownChangesOwner = &owner;
+    t.ownChangesDepth = 1;
 }
 
 HostParameterNotifier::OwnChanges::~OwnChanges()
@@ -196,59 +209,69 @@ HostParameterNotifier::OwnChanges::~OwnChanges()
 void HostParameterNotifier::ownChangesEnded()
 {
     auto& t = threadState;
-
-    // A stale announcement (whose trigger never passed) goes first.
-    if (t.announceOwner == this && t.deliveryOwner != this)
-    {
-        t.announceOwner = nullptr;
-        announce (t.announceViaProcess);
-    }
-
     if (t.deliveryOwner == this)
     {
         // Inside the routing of a change: the host first hears of that
         // change (a plug-in client may drop the first notification it gets
         // inside the host's own parameter call), then of these.
-        t.announceOwner = this;
-        t.announceAfterIndex = t.deliveryIndex;
-        t.announceViaProcess = t.deliveryViaProcess;
+        announceAfter (t.deliveryIndex, t.deliveryViaProcess, ! processThread);
         return;
     }
 
-    announce (false);
+    // An announcement whose trigger never passed goes with these.
+    if (t.announceOwner == this)
+        t.announceOwner = nullptr;
+
+    announce (processThread, ! processThread);
+}
+
+void HostParameterNotifier::announceAfter (int index, bool viaProcess, bool atOnce) noexcept
+{
+    auto& t = threadState;
+    t.announceAtOnce = (t.announceOwner == this && t.announceAfterIndex == index && t.announceAtOnce) || atOnce;
+    t.announceOwner = this;
+    t.announceAfterIndex = index;
+    t.announceViaProcess = viaProcess;
 }
 
 //==============================================================================
-HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index, bool ownWrite, float previousNormalised) noexcept
+HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index, bool ownWrite) noexcept
 {
     auto& t = threadState;
-    const Delivery outer { t.deliveryOwner, t.deliveryIndex, t.deliveryViaProcess };
+    const Delivery outer { t.deliveryOwner, t.deliveryIndex, t.deliveryViaProcess, false };
 
-    bool viaProcess = false;
-    if (auto* c = controller.load (std::memory_order_acquire); c != nullptr && ! ownWrite
-        && juce::isPositiveAndBelow (index, maxParameters)
-        && ! isMessageThread())
+    const bool viaProcess = processThread;
+    bool isCopy = false;
+    if (! ownWrite && controller.load (std::memory_order_acquire) != nullptr
+        && juce::isPositiveAndBelow (index, maxParameters))
     {
-        // The edit controller's copy equals the processor's value except
-        // while the host sets it through the controller: a change whose copy
-        // still shows the value before came in through the process call.
-        const bool viaController = c->getParamNormalized (vstParamIds[(size_t) index]) != (double) previousNormalised;
-        viaProcess = ! viaController;
-
-        // A host may have had writes queued while it read every value again
-        // and shows the values it read for them: once they arrive, it reads
-        // again, once for all that arrive before the message thread's turn.
-        if (viaController && rereadAsked.load (relaxed))
+        const auto i = (size_t) index;
+        if (viaProcess)
         {
-            rereadOwed.store (true, relaxed);
-            triggerAsyncUpdate();
+            // JUCE's client applies a write through the edit controller at
+            // once while the host is stopped, and the host sends the same
+            // write with its next process call: that copy was stored already.
+            const auto at = controllerWriteAt[i].exchange (-1, relaxed);
+            isCopy = at >= 0 && at >= blocksBegun.load (relaxed) - 1;
+        }
+        else
+        {
+            controllerWriteAt[i].store (blocksBegun.load (relaxed), relaxed);
+        }
+
+        // The host may have taken an announced value over this write that
+        // it still held: it hears of the value once more.
+        if (announced[i].exchange (false, relaxed))
+        {
+            owed[i].store (true, relaxed);
+            announceAfter (index, viaProcess, false);
         }
     }
 
     t.deliveryOwner = this;
     t.deliveryIndex = index;
     t.deliveryViaProcess = viaProcess;
-    return outer;
+    return { outer.owner, outer.index, outer.viaProcess, isCopy };
 }
 
 void HostParameterNotifier::endDelivery (const Delivery& outer) noexcept
@@ -259,28 +282,52 @@ void HostParameterNotifier::endDelivery (const Delivery& outer) noexcept
     t.deliveryViaProcess = outer.viaProcess;
 }
 
-void HostParameterNotifier::parameterValueChanged (int index) noexcept
+void HostParameterNotifier::parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept
 {
     if (! juce::isPositiveAndBelow (index, maxParameters))
         return;
 
-    if (auto* c = controller.load (std::memory_order_acquire))
-        if (auto* parameter = processor.getParameters()[index])
-            c->setParamNormalized (vstParamIds[(size_t) index], (double) parameter->getValue());
+    auto* c = controller.load (std::memory_order_acquire);
+    auto* parameter = processor.getParameters()[index];
+    if (parameter == nullptr)
+        return;
+
+    const float value = parameter->getValue();
+    if (c != nullptr)
+        c->setParamNormalized (vstParamIds[(size_t) index], (double) value);
 
     if (threadState.ownChangesOwner == this)
+    {
         owed[(size_t) index].store (true, relaxed);
+    }
+    else if (c != nullptr && ! ownWrite && std::abs (givenValue - value) > 1.0e-6f && isStepped (parameter))
+    {
+        // A writer's value between two steps is held as the nearest step:
+        // the host hears of the step.
+        owed[(size_t) index].store (true, relaxed);
+        announceAfter (index, processThread, false);
+    }
 }
 
 //==============================================================================
-void HostParameterNotifier::announce (bool viaProcess)
+void HostParameterNotifier::announce (bool viaProcess, bool atOnce)
 {
-    // Why nothing here races with the host: the host is only ever asked to
-    // read values again, never handed one. Whatever it reads is the value the
-    // plug-in holds at that moment (the edit controller's copy follows every
-    // change), a host write that lands later simply wins, and a value the
-    // host held back while it read is followed by another read. No value the
-    // plug-in announced can come back to it late as if the host had written it.
+    // Where the host hears of the plug-in's own values follows from where
+    // they were set. On a thread that runs the host's process calls they go
+    // out with the next process call, as its output parameter changes (the
+    // client queues them there). The host is also asked to read every value
+    // again (restartComponent, kParamValuesChanged), which is what JUCE's own
+    // hosting and several others take in: at once where the change was made
+    // off the process threads (the plug-in's message thread, or a call the
+    // host made on its UI thread); otherwise, and for the announcements of
+    // host writes below, from the message thread's next turn or inside the
+    // host's next state call, gathered for all changes until then. The
+    // edit controller's copy follows every change, so what the host reads is
+    // what the plug-in holds when it reads. A host write that arrives after
+    // one of its parameters was announced is announced once more (the host
+    // may have taken the announced value over the write it still held), and
+    // the process copy of a write that came in through the edit controller is
+    // not stored a second time (a snapshot switch may have come in between).
     auto* c = controller.load (std::memory_order_acquire);
     bool any = false;
     const auto& parameters = processor.getParameters();
@@ -291,8 +338,12 @@ void HostParameterNotifier::announce (bool viaProcess)
             continue;
 
         any = true;
-        if (c != nullptr && viaProcess)
-            owedOutputs[(size_t) i].store (true, relaxed);
+        if (c != nullptr)
+        {
+            announced[(size_t) i].store (true, relaxed);
+            if (viaProcess)
+                owedOutputs[(size_t) i].store (true, relaxed);
+        }
 
         const float value = parameters[i]->getValue();
         for (auto& slot : proxies)
@@ -305,28 +356,38 @@ void HostParameterNotifier::announce (bool viaProcess)
         return;
 
     if (viaProcess)
-    {
-        // Inside the host's process call: the values go out with it, and the
-        // host is asked to read them all from the message thread.
         anyOwedOutputs.store (true, std::memory_order_release);
-        rereadOwed.store (true, std::memory_order_release);
+
+    if (atOnce)
+    {
+        askHostToReread();
         return;
     }
 
-    askHostToReread();
+    rereadOwed.store (true, std::memory_order_release);
+    if (! processThread)
+        triggerAsyncUpdate();  // an audio thread leaves it to the processor's poll
 }
 
 void HostParameterNotifier::askHostToReread()
 {
-    if (auto* handler = componentHandler.load (std::memory_order_acquire))
-    {
-        rereadAsked.store (true, relaxed);
+    // The edit controller knows the handler the host gave it last, also one
+    // given after the processor was connected.
+    Steinberg::Vst::IComponentHandler* handler = nullptr;
+    if (auto* c = controller.load (std::memory_order_acquire))
+        handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler();
+    if (handler == nullptr)
+        handler = componentHandler.load (std::memory_order_acquire);
+
+    if (handler != nullptr)
         handler->restartComponent (Steinberg::Vst::kParamValuesChanged);
-    }
 }
 
-void HostParameterNotifier::sendOwedOutputs() noexcept
+void HostParameterNotifier::processBlockStarting() noexcept
 {
+    processThread = true;
+    blocksBegun.fetch_add (1, relaxed);
+
     if (! anyOwedOutputs.exchange (false, std::memory_order_acq_rel))
         return;
 
@@ -336,8 +397,36 @@ void HostParameterNotifier::sendOwedOutputs() noexcept
     auto* l = proxy != nullptr ? proxy->inner.load (std::memory_order_acquire) : nullptr;
     const auto& parameters = processor.getParameters();
     for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-        if (owedOutputs[(size_t) i].exchange (false, relaxed) && l != nullptr)
-            l->audioProcessorParameterChanged (&processor, i, parameters[i]->getValue());
+    {
+        if (! owedOutputs[(size_t) i].exchange (false, relaxed) || l == nullptr)
+            continue;
+        l->audioProcessorParameterChanged (&processor, i, parameters[i]->getValue());
+        handedOut[(size_t) i].store (true, relaxed);
+    }
+}
+
+void HostParameterNotifier::stateRestored() noexcept
+{
+    // The client keeps what it was handed until a process call takes output
+    // changes: those values are handed again as they are now.
+    bool any = false;
+    for (size_t i = 0; i < (size_t) maxParameters; ++i)
+    {
+        if (handedOut[i].exchange (false, relaxed))
+        {
+            owedOutputs[i].store (true, relaxed);
+            any = true;
+        }
+        controllerWriteAt[i].store (-1, relaxed);
+    }
+    if (any)
+        anyOwedOutputs.store (true, std::memory_order_release);
+}
+
+void HostParameterNotifier::hostStateCall()
+{
+    if (! processThread)
+        poll();
 }
 
 void HostParameterNotifier::poll()

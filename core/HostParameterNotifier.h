@@ -18,21 +18,12 @@ class IComponentHandler;
 
 // Keeps the host in step with parameter values that the plug-in sets by
 // itself (a snapshot recall, a restored state, a pattern copy) through each
-// plug-in format's own channel for that.
-//
-// The processor's values are the truth. Every processor listener (the plug-in
-// client is one) is registered through here and wrapped: the plug-in's own
-// changes do not reach it one by one while they are made; when they are
-// complete, the host is told of them:
-// - VST3: the edit controller's copy of every parameter is kept equal to the
-//   processor's value on every change, on any thread; the host is then asked
-//   to read every value again (restartComponent, kParamValuesChanged): at once,
-//   in the call that caused the change, unless that call is the host's process
-//   call, where the values go out as that call's output parameter changes and
-//   the re-read is asked for from the message thread.
-// - VST2 and every other listener: the usual per-parameter notification
-//   (audioMasterAutomate), at once, after the notification of the change that
-//   caused them.
+// plug-in format's own channel for that. The processor's values are the
+// truth. Every processor listener (the plug-in client is one) is registered
+// through here and wrapped: the plug-in's own changes do not reach it one by
+// one while they are made; when they are complete, the host is told of them
+// (VST3: the host's process call and a re-read, see announce; VST2 and every
+// other listener: the usual per-parameter notification).
 class HostParameterNotifier : private juce::AsyncUpdater
 {
 public:
@@ -67,30 +58,41 @@ public:
     };
 
     // Around the routing of one parameter change (any thread). ownWrite: the
-    // plug-in's own write; previousNormalised: the parameter's value before.
+    // plug-in's own write.
     struct Delivery
     {
         const HostParameterNotifier* owner;
         int index;
         bool viaProcess;
+        // The host's process copy of a write that already came in through
+        // the edit controller: not to be stored again.
+        bool isCopy;
     };
-    Delivery beginDelivery (int index, bool ownWrite, float previousNormalised) noexcept;
-    void endDelivery (const Delivery& outer) noexcept;
+    Delivery beginDelivery (int index, bool ownWrite) noexcept;
+    void endDelivery (const Delivery& delivery) noexcept;
 
     // Every change of a parameter's value, on any thread (the parameter's own
-    // listener calls it).
-    void parameterValueChanged (int index) noexcept;
+    // listener calls it with the value it was given).
+    void parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept;
 
-    // Audio callbacks call this: the values owed to the host's process call
-    // go out with it.
-    void sendOwedOutputs() noexcept;
-    // Message thread: a re-read the audio thread asked for.
+    // The processor's audio callbacks call this first: their thread is a
+    // process thread, and the values owed to the host's process call go out
+    // with it.
+    void processBlockStarting() noexcept;
+    // After a state was restored: nothing handed to the host's process calls
+    // before it may go out after it with a value from before.
+    void stateRestored() noexcept;
+    // The host's getState: a re-read still owed is asked for first (not on
+    // a process thread).
+    void hostStateCall();
+    // Message thread: a re-read owed by another thread.
     void poll();
 
 private:
     struct Proxy;
     void ownChangesEnded();
-    void announce (bool viaProcess);
+    void announceAfter (int index, bool viaProcess, bool atOnce) noexcept;
+    void announce (bool viaProcess, bool atOnce);
     void askHostToReread();
     void handleAsyncUpdate() override;
 
@@ -107,9 +109,18 @@ private:
     std::atomic<Steinberg::Vst::IComponentHandler*> componentHandler { nullptr };
     std::array<juce::uint32, maxParameters> vstParamIds {};
 
+    // Own changes not yet announced.
     std::array<std::atomic<bool>, maxParameters> owed {};
+    // Values owed to the next process call, and those handed to the client's
+    // output queue (which keeps them until a call that takes outputs).
     std::array<std::atomic<bool>, maxParameters> owedOutputs {};
+    std::array<std::atomic<bool>, maxParameters> handedOut {};
     std::atomic<bool> anyOwedOutputs { false };
+    // Announced values that no host write has followed yet.
+    std::array<std::atomic<bool>, maxParameters> announced {};
+    // A host write that came in through the edit controller: the number of
+    // process blocks begun when it arrived, or -1.
+    std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
+    std::atomic<juce::int64> blocksBegun { 0 };
     std::atomic<bool> rereadOwed { false };
-    std::atomic<bool> rereadAsked { false };
 };

@@ -52,10 +52,10 @@ QoParamBase::~QoParamBase()
                 parameter->removeListener (&gestureEndFlusher);
 }
 
-void QoParamBase::GestureEndFlusher::parameterValueChanged (int index, float)
+void QoParamBase::GestureEndFlusher::parameterValueChanged (int index, float newValue)
 {
     if (owner.hostNotifier != nullptr)
-        owner.hostNotifier->parameterValueChanged (index);
+        owner.hostNotifier->parameterValueChanged (index, newValue, inOwnWrite());
 }
 
 void QoParamBase::GestureEndFlusher::parameterGestureChanged (int, bool gestureIsStarting)
@@ -226,6 +226,12 @@ bool QoParamBase::takeParameterChange (const juce::String& id, float& value, int
 
     routedValues[(size_t) index].store (value, relaxed);
     return true;
+}
+
+void QoParamBase::restoreRoutedValue (int index, float previous) noexcept
+{
+    if (juce::isPositiveAndBelow (index, numParameters))
+        routedValues[(size_t) index].store (previous, relaxed);
 }
 
 bool QoParamBase::mayRecallSnapshots() const noexcept

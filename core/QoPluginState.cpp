@@ -326,6 +326,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     // A change made just before the restore must not mark the restored preset modified.
     p.stopTimer (2);
     p.presetModifiedPending.store (false, std::memory_order_relaxed);
+    p.hostNotifier->stateRestored();
     return true;
 }
 

@@ -131,7 +131,7 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    hostNotifier->sendOwedOutputs();
+    hostNotifier->processBlockStarting();
     runEngine (midiMessages, numSamples);
 
     if (numSamples > 0)
@@ -152,7 +152,7 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     // The note-offs join the host's MIDI only after the engine has read it,
     // so the engine never takes its own note-offs for incoming notes.
     const int numSamples = buffer.getNumSamples();
-    hostNotifier->sendOwedOutputs();
+    hostNotifier->processBlockStarting();
 
     // There is no audio input to pass through: every output channel is
     // silent, as it is when not bypassed, whatever the host's buffers held.
@@ -216,6 +216,7 @@ juce::AudioProcessorEditor* Qoktr2FreeAudioProcessor::createEditor()
 
 void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    hostNotifier->hostStateCall();
     pluginState.getStateInformation (destData);
 }
 
@@ -240,10 +241,20 @@ void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String& parameterID
     if (! takeParameterChange (parameterID, newValue, index, previous))
         return;
 
-    const auto previousNormalised = index >= 0 ? parameterTable.getRange (index).convertTo0to1 (previous) : 0.0f;
-    const auto outer = hostNotifier->beginDelivery (index, inOwnWrite(), previousNormalised);
-    routeParameterChange (parameterID, newValue);
-    hostNotifier->endDelivery (outer);
+    const auto delivery = hostNotifier->beginDelivery (index, inOwnWrite());
+    if (delivery.isCopy)
+    {
+        // The host's second delivery of a write that is stored already: the
+        // parameter goes back to what it held.
+        restoreRoutedValue (index, previous);
+        const HostParameterNotifier::OwnChanges own (*hostNotifier);
+        setParameterByIndex (index, previous);
+    }
+    else
+    {
+        routeParameterChange (parameterID, newValue);
+    }
+    hostNotifier->endDelivery (delivery);
     parameterChangesRouted();
 }
 
