@@ -27,13 +27,22 @@ struct ThreadState
 };
 
 thread_local ThreadState threadState;
-// Set on every thread that has run the host's process call.
+// Set on every thread that has run the host's process call, and on every
+// thread on which the host made a call that belongs to its UI thread.
 thread_local bool processThread = false;
+thread_local bool hostUiThread = false;
 
 bool isMessageThread() noexcept
 {
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
     return mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
+}
+
+// Whether changes made on this thread may be made inside the host's process
+// call: on a process thread, and on any thread not known as a UI thread.
+bool onProcessSide() noexcept
+{
+    return processThread || ! (hostUiThread || isMessageThread());
 }
 
 // The id JUCE's VST3 client gives a parameter: the hash of its string id,
@@ -118,6 +127,9 @@ HostParameterNotifier::~HostParameterNotifier()
 
 juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorListener* listener)
 {
+    // A client registers its listeners when the host connects it, on the
+    // host's UI thread.
+    hostUiCall();
     if (listener == nullptr)
         return nullptr;
 
@@ -214,7 +226,7 @@ void HostParameterNotifier::ownChangesEnded()
         // Inside the routing of a change: the host first hears of that
         // change (a plug-in client may drop the first notification it gets
         // inside the host's own parameter call), then of these.
-        announceAfter (t.deliveryIndex, t.deliveryViaProcess, ! processThread);
+        announceAfter (t.deliveryIndex, t.deliveryViaProcess, ! t.deliveryViaProcess);
         return;
     }
 
@@ -222,7 +234,7 @@ void HostParameterNotifier::ownChangesEnded()
     if (t.announceOwner == this)
         t.announceOwner = nullptr;
 
-    announce (processThread, ! processThread);
+    announce (onProcessSide(), ! onProcessSide());
 }
 
 void HostParameterNotifier::announceAfter (int index, bool viaProcess, bool atOnce) noexcept
@@ -240,19 +252,20 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
     auto& t = threadState;
     const Delivery outer { t.deliveryOwner, t.deliveryIndex, t.deliveryViaProcess, false };
 
-    const bool viaProcess = processThread;
+    const bool viaProcess = onProcessSide();
     bool isCopy = false;
     if (! ownWrite && controller.load (std::memory_order_acquire) != nullptr
         && juce::isPositiveAndBelow (index, maxParameters))
     {
         const auto i = (size_t) index;
-        if (viaProcess)
+        if (processThread)
         {
             // JUCE's client applies a write through the edit controller at
             // once while the host is stopped, and the host sends the same
-            // write with its next process call: that copy was stored already.
+            // write with its next process call, before that call's block: the
+            // copy of a write stored already.
             const auto at = controllerWriteAt[i].exchange (-1, relaxed);
-            isCopy = at >= 0 && at >= blocksBegun.load (relaxed) - 1;
+            isCopy = at >= 0 && at == blocksBegun.load (relaxed);
         }
         else
         {
@@ -305,7 +318,7 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
         // A writer's value between two steps is held as the nearest step:
         // the host hears of the step.
         owed[(size_t) index].store (true, relaxed);
-        announceAfter (index, processThread, false);
+        announceAfter (index, onProcessSide(), false);
     }
 }
 
@@ -366,7 +379,7 @@ void HostParameterNotifier::announce (bool viaProcess, bool atOnce)
 
     rereadOwed.store (true, std::memory_order_release);
     if (! processThread)
-        triggerAsyncUpdate();  // an audio thread leaves it to the processor's poll
+        triggerAsyncUpdate();  // a process thread leaves it to the processor's poll
 }
 
 void HostParameterNotifier::askHostToReread()
@@ -423,9 +436,15 @@ void HostParameterNotifier::stateRestored() noexcept
         anyOwedOutputs.store (true, std::memory_order_release);
 }
 
+void HostParameterNotifier::hostUiCall() noexcept
+{
+    hostUiThread = true;
+}
+
 void HostParameterNotifier::hostStateCall()
 {
-    if (! processThread)
+    hostUiCall();
+    if (! onProcessSide())
         poll();
 }
 

@@ -82,8 +82,10 @@ public:
     // After a state was restored: nothing handed to the host's process calls
     // before it may go out after it with a value from before.
     void stateRestored() noexcept;
-    // The host's getState: a re-read still owed is asked for first (not on
-    // a process thread).
+    // The host's calls that belong to its UI thread (connect, prepare, state)
+    // make the calling thread one on which the host may be asked to read at
+    // once. In getState a re-read still owed is asked for first.
+    void hostUiCall() noexcept;
     void hostStateCall();
     // Message thread: a re-read owed by another thread.
     void poll();

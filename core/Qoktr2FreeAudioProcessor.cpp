@@ -73,6 +73,7 @@ const juce::String Qoktr2FreeAudioProcessor::getName() const
 
 void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    hostNotifier->hostUiCall();
     processSpec.sampleRate = sampleRate;
     if (samplesPerBlock > 0 && (juce::uint32) samplesPerBlock > processSpec.maximumBlockSize)
         processSpec.maximumBlockSize = (juce::uint32) samplesPerBlock;
@@ -222,6 +223,7 @@ void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void Qoktr2FreeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    hostNotifier->hostUiCall();
     pluginState.setStateInformation (data, sizeInBytes);
 }
 

@@ -1,14 +1,16 @@
 // What a host and the plug-in agree on after the ordinary things a host does
 // around a snapshot switch: an undo, a repeated or replayed write, a state
-// load, a second instance, a write of the value from before the switch, a
-// save at once. Through JUCE's own hosting of the built files, each with a
-// stepped and a continuous parameter, with and without audio callbacks
-// running, and with the host's writes made on its message thread or on
-// another thread.
+// load, a second instance, a write of the value from before the switch or of
+// a new value at once, a save at once. Through JUCE's own hosting of the
+// built files, each with a stepped and a continuous parameter, with and
+// without audio callbacks running, and with the host's writes made on its
+// message thread or on another thread. Then the orders of edit-controller
+// and process calls that only a raw VST3 host decides.
 //
 // QO_HOSTSYNC_REPEAT sets how often each row runs (default 2).
 #include <gtest/gtest.h>
 #include "host/HostedPlugin.h"
+#include "host/RawVst3Host.h"
 #include "core/ParameterDefinitionTable.h"
 
 #include <algorithm>
@@ -36,13 +38,14 @@ struct Kind
 const Kind kinds[] = { { "stepped (size)", 2, 5.0f, 2.0f, 6.0f },
                        { "continuous (velocity step 1)", 36, 0.25f, 0.75f, 0.5f } };
 
-enum class Scenario { undo, repeatedWrite, stateLoadAfterSwitch, otherInstance, writeOfValueBeforeSwitch, saveAtOnce };
+enum class Scenario { undo, repeatedWrite, stateLoadAfterSwitch, otherInstance, writeOfValueBeforeSwitch, writeAtOnceAfterSwitch, saveAtOnce };
 const std::pair<Scenario, const char*> scenarios[] = {
     { Scenario::undo, "undo after a switch" },
     { Scenario::repeatedWrite, "write, switch, the same write again" },
     { Scenario::stateLoadAfterSwitch, "state load right after a switch" },
     { Scenario::otherInstance, "writes to a second instance while the first announces" },
     { Scenario::writeOfValueBeforeSwitch, "write of the value from before the switch" },
+    { Scenario::writeAtOnceAfterSwitch, "write of a new value at once after the switch" },
     { Scenario::saveAtOnce, "save at once after a switch" },
 };
 
@@ -350,6 +353,31 @@ TEST_P (HostSync, EveryRowEndsWithHostAndPluginOnTheRightValue)
                         final1 = k.inSnapshot0;
                         break;
 
+                    case Scenario::writeAtOnceAfterSwitch:
+                        // The write follows the switch at once: from another
+                        // thread it is still queued in JUCE's host when the
+                        // plug-in asks it to read every value again.
+                        asHost ([&]
+                        {
+                            host.write (snapIndex, 1.0f);
+                            host.write (k.index, k.edited);
+                        });
+                        final1 = k.edited;
+                        // JUCE's host hands on the writes of one turn of its
+                        // queue in parameter order: a parameter before the
+                        // selector may reach the plug-in first, and is then
+                        // a write to snapshot 0.
+                        if (GetParam().otherThread && k.index < snapIndex)
+                        {
+                            qohost::pumpMessages (100);
+                            if (near (k.index, host.saved (k.index), k.inSnapshot1))
+                            {
+                                final0 = k.edited;
+                                final1 = k.inSnapshot1;
+                            }
+                        }
+                        break;
+
                     case Scenario::saveAtOnce:
                     {
                         // A save at once after the switch stores what both
@@ -394,3 +422,200 @@ INSTANTIATE_TEST_SUITE_P (Hosts, HostSync,
                                              Options { "VST", false, false }, Options { "VST", false, true },
                                              Options { "VST", true, false }, Options { "VST", true, true }),
                           optionName);
+
+//==============================================================================
+namespace
+{
+enum class RawScenario { switchInProcessWhilePlaying, controllerWriteThenSwitchThenCopies, writeCrossingASwitch,
+                         valueBetweenSteps, handlerAfterConnect, restoreWithOutputsOwed };
+const std::pair<RawScenario, const char*> rawScenarios[] = {
+    { RawScenario::switchInProcessWhilePlaying, "playing: a switch through the controller, delivered by process" },
+    { RawScenario::controllerWriteThenSwitchThenCopies, "stopped: a write and a switch through the controller, then their process copies" },
+    { RawScenario::writeCrossingASwitch, "playing: a controller write that reaches process a call after a switch" },
+    { RawScenario::valueBetweenSteps, "a value between two steps through process" },
+    { RawScenario::handlerAfterConnect, "a component handler given after connect" },
+    { RawScenario::restoreWithOutputsOwed, "a restore after a process call without output changes" },
+};
+
+struct RawRow
+{
+    explicit RawRow (bool handlerAtConnect = true) : host (handlerAtConnect) {}
+
+    qohost::sv::ParamID id (int index) const { return qohost::RawVst3Host::idOf (table.getId (index)); }
+    double norm (int index, float plain) const { return table.getRange (index).convertTo0to1 (plain); }
+    float plainOf (int index, double normalised) const { return table.getRange (index).convertFrom0to1 ((float) normalised); }
+    bool near (int index, float a, float b) const { return std::abs (a - b) <= (table.getRange (index).interval > 0.0f ? 1.0e-3f : 2.0e-3f); }
+
+    float pluginHolds (int index)
+    {
+        const auto xml = host.stateXml();
+        return xml == nullptr ? -1.0e9f : (float) xml->getDoubleAttribute (table.getId (index), -1.0e9);
+    }
+
+    // Host, edit controller and plug-in on value, also after a while (the
+    // plug-in's message thread may still ask the host to read again).
+    juce::String settlesOn (int index, float value)
+    {
+        auto describe = [&]
+        {
+            return juce::String ("host ") + juce::String (plainOf (index, host.hostValue (id (index)))) + ", controller "
+                   + juce::String (plainOf (index, host.controller->getParamNormalized (id (index)))) + ", plug-in "
+                   + juce::String (pluginHolds (index));
+        };
+        auto agree = [&]
+        {
+            return near (index, plainOf (index, host.hostValue (id (index))), value)
+                   && near (index, plainOf (index, host.controller->getParamNormalized (id (index))), value)
+                   && near (index, pluginHolds (index), value);
+        };
+        for (int i = 0; i < 400 && ! agree(); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        return agree() ? juce::String() : "expected " + juce::String (value) + ": " + describe();
+    }
+
+    // Stopped: snapshot 0 holds in0, snapshot 1 in1, snapshot 0 in use.
+    void setUp (const Kind& k)
+    {
+        host.process (false);
+        for (auto [index, value] : { std::pair<int, float> { snapIndex, 1.0f }, { k.index, k.inSnapshot1 }, { snapIndex, 0.0f }, { k.index, k.inSnapshot0 } })
+        {
+            host.writeThroughController (id (index), norm (index, value));
+            host.process (false);
+        }
+    }
+
+    // What each snapshot holds, read by switching to it while stopped.
+    juce::String snapshotsHold (const Kind& k, float in0, float in1)
+    {
+        host.process (false);
+        for (auto [snapshot, value] : { std::pair<float, float> { 0.0f, in0 }, { 1.0f, in1 } })
+        {
+            host.writeThroughController (id (snapIndex), norm (snapIndex, snapshot));
+            host.process (false);
+            if (auto problem = settlesOn (k.index, value); problem.isNotEmpty())
+                return "snapshot " + juce::String ((int) snapshot) + ": " + problem;
+        }
+        return {};
+    }
+
+    ParameterDefinitionTable table;
+    qohost::RawVst3Host host;
+};
+} // namespace
+
+TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
+{
+    juce::StringArray failures;
+    int rows = 0;
+
+    for (const auto& [scenario, scenarioName] : rawScenarios)
+    {
+        for (const auto& k : kinds)
+        {
+            ++rows;
+            const juce::String rowName = juce::String (scenarioName) + ", " + k.name;
+            RawRow row (scenario != RawScenario::handlerAfterConnect);
+            if (! row.host.ready)
+            {
+                failures.add (rowName + ": the plug-in did not load");
+                continue;
+            }
+            row.setUp (k);
+            auto& host = row.host;
+            const auto kId = row.id (k.index), snapId = row.id (snapIndex);
+
+            float current = k.inSnapshot1, final0 = k.inSnapshot0, final1 = k.inSnapshot1;
+            juce::String problem;
+            switch (scenario)
+            {
+                case RawScenario::switchInProcessWhilePlaying:
+                {
+                    // JUCE's client leaves a controller write to process while
+                    // playing: the recall runs in the process call, and the
+                    // host hears of it in that call.
+                    host.process (true);
+                    host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+                    const auto sent = host.process (true);
+                    if (sent.count (kId) == 0 || ! row.near (k.index, row.plainOf (k.index, sent.at (kId)), k.inSnapshot1))
+                        problem = "the recalled value is not among the call's output changes";
+                    break;
+                }
+
+                case RawScenario::controllerWriteThenSwitchThenCopies:
+                    // Stopped, JUCE's client applies both controller writes at
+                    // once; the process copies that follow store nothing again.
+                    host.writeThroughController (kId, row.norm (k.index, k.edited));
+                    host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+                    host.process (false);
+                    final0 = k.edited;
+                    break;
+
+                case RawScenario::writeCrossingASwitch:
+                    // The write reaches the controller before the switch and
+                    // the processor a call after it: a write like any other,
+                    // made in snapshot 1, which the host keeps too.
+                    host.process (true);
+                    host.writeThroughController (kId, row.norm (k.index, k.edited), false);
+                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+                    host.process (true);
+                    host.writeThroughProcess (kId, row.norm (k.index, k.edited));
+                    host.process (true);
+                    current = final1 = k.edited;
+                    break;
+
+                case RawScenario::valueBetweenSteps:
+                {
+                    // A stepped parameter is held at the nearest step, and the
+                    // host hears of it; a continuous one keeps what was written.
+                    const float interval = row.table.getRange (k.index).interval;
+                    host.writeThroughProcess (kId, row.norm (k.index, k.edited + 0.3f * interval));
+                    host.process (false);
+                    current = final0 = k.edited;
+                    if (interval > 0.0f)
+                        break;
+                    current = final0 = row.plainOf (k.index, row.norm (k.index, k.edited));
+                    break;
+                }
+
+                case RawScenario::handlerAfterConnect:
+                    // The host gives its handler only after connecting the two
+                    // halves: it is asked to read the recalled values anyway.
+                    host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+                    host.process (false);
+                    if (host.restartCount.load() == 0)
+                        problem = "the host was never asked to read the recalled values";
+                    break;
+
+                case RawScenario::restoreWithOutputsOwed:
+                {
+                    // A switch in a call that takes no output changes, then a
+                    // restore of the state from before it: nothing from before
+                    // the restore reaches the host after it.
+                    const auto before = host.getState();
+                    host.process (true);
+                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+                    host.process (true, false);
+                    host.setState (before);
+                    const auto sent = host.process (true);
+                    for (auto [sentId, value] : sent)
+                        if (sentId == kId && ! row.near (k.index, row.plainOf (k.index, value), k.inSnapshot0))
+                            problem = "a value from before the restore went out after it: " + juce::String (row.plainOf (k.index, value));
+                    current = k.inSnapshot0;
+                    break;
+                }
+            }
+
+            if (problem.isEmpty() && host.restartsInProcess.load() > 0)
+                problem = "restartComponent was called on the audio thread";
+            if (problem.isEmpty())
+                problem = row.settlesOn (k.index, current);
+            if (problem.isEmpty())
+                problem = row.snapshotsHold (k, final0, final1);
+            if (problem.isNotEmpty())
+                failures.add (rowName + ": " + problem);
+        }
+    }
+
+    EXPECT_TRUE (failures.isEmpty()) << failures.size() << " of " << rows << " rows failed:\n" << failures.joinIntoString ("\n");
+}

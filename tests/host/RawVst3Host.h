@@ -1,0 +1,397 @@
+#pragma once
+
+// A small VST3 host on the SDK's interfaces alone, for tests that must decide
+// the exact order of edit-controller calls, process calls and the answer to
+// restartComponent. Like many hosts it keeps its own copy of every value:
+// its writes set it, and so do the plug-in's output parameter changes (after
+// each process call) and a re-read (restartComponent with
+// kParamValuesChanged, answered at once on the calling thread). Process calls
+// run on an audio thread of its own. Linux only.
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
+#include <public.sdk/source/common/memorystream.h>
+
+#include <condition_variable>
+#include <dlfcn.h>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include "QoBuiltPluginPaths.h"
+
+namespace qohost
+{
+namespace sb = Steinberg;
+namespace sv = Steinberg::Vst;
+
+// COM objects owned by the test: their reference counts do not matter.
+#define QO_RAW_UNKNOWN(Interface)                                                                \
+    sb::tresult PLUGIN_API queryInterface (const sb::TUID iid, void** obj) override             \
+    {                                                                                          \
+        if (sb::FUnknownPrivate::iidEqual (iid, Interface::iid) || sb::FUnknownPrivate::iidEqual (iid, sb::FUnknown::iid)) \
+        {                                                                                      \
+            *obj = this;                                                                       \
+            return sb::kResultOk;                                                              \
+        }                                                                                      \
+        *obj = nullptr;                                                                        \
+        return sb::kNoInterface;                                                               \
+    }                                                                                          \
+    sb::uint32 PLUGIN_API addRef() override { return 1; }                                     \
+    sb::uint32 PLUGIN_API release() override { return 1; }
+
+// One parameter's points in one process call.
+struct RawQueue : sv::IParamValueQueue
+{
+    QO_RAW_UNKNOWN (sv::IParamValueQueue)
+    sv::ParamID getParameterId() override { return id; }
+    sb::int32 PLUGIN_API getPointCount() override { return (sb::int32) points.size(); }
+    sb::tresult PLUGIN_API getPoint (sb::int32 index, sb::int32& offset, sv::ParamValue& value) override
+    {
+        if (index < 0 || index >= (sb::int32) points.size())
+            return sb::kResultFalse;
+        offset = points[(size_t) index].first;
+        value = points[(size_t) index].second;
+        return sb::kResultTrue;
+    }
+    sb::tresult PLUGIN_API addPoint (sb::int32 offset, sv::ParamValue value, sb::int32& index) override
+    {
+        index = (sb::int32) points.size();
+        points.emplace_back (offset, value);
+        return sb::kResultTrue;
+    }
+
+    sv::ParamID id = 0;
+    std::vector<std::pair<sb::int32, double>> points;
+};
+
+struct RawChanges : sv::IParameterChanges
+{
+    RawChanges() { queues.reserve (4096); }
+    QO_RAW_UNKNOWN (sv::IParameterChanges)
+    sb::int32 PLUGIN_API getParameterCount() override { return (sb::int32) queues.size(); }
+    sv::IParamValueQueue* PLUGIN_API getParameterData (sb::int32 index) override
+    {
+        return index >= 0 && index < (sb::int32) queues.size() ? &queues[(size_t) index] : nullptr;
+    }
+    sv::IParamValueQueue* PLUGIN_API addParameterData (const sv::ParamID& id, sb::int32& index) override
+    {
+        for (size_t i = 0; i < queues.size(); ++i)
+            if (queues[i].id == id)
+            {
+                index = (sb::int32) i;
+                return &queues[i];
+            }
+        index = (sb::int32) queues.size();
+        queues.emplace_back();
+        queues.back().id = id;
+        return &queues.back();
+    }
+    void add (sv::ParamID id, double value)
+    {
+        sb::int32 index = 0, point = 0;
+        addParameterData (id, index)->addPoint (0, value, point);
+    }
+
+    std::vector<RawQueue> queues;
+};
+
+struct RawVst3Host : sv::IComponentHandler
+{
+    QO_RAW_UNKNOWN (sv::IComponentHandler)
+
+    sb::tresult PLUGIN_API beginEdit (sv::ParamID) override { return sb::kResultOk; }
+    sb::tresult PLUGIN_API performEdit (sv::ParamID id, sv::ParamValue value) override
+    {
+        const std::lock_guard<std::mutex> lock (copyLock);
+        copy[id] = value;
+        return sb::kResultOk;
+    }
+    sb::tresult PLUGIN_API endEdit (sv::ParamID) override { return sb::kResultOk; }
+    sb::tresult PLUGIN_API restartComponent (sb::int32 flags) override
+    {
+        ++restartCount;
+        if (insideProcess())
+            ++restartsInProcess;
+        if ((flags & sv::kParamValuesChanged) != 0)
+            reread();
+        return sb::kResultOk;
+    }
+
+    // Loads the built plug-in; handlerAtConnect: whether the controller has
+    // this host as its component handler before the two halves connect (or
+    // only after).
+    explicit RawVst3Host (bool handlerAtConnect = true)
+    {
+        module = dlopen (QO_BUILT_VST3_SO, RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr)
+            return;
+        if (auto entry = (bool (*) (void*)) dlsym (module, "ModuleEntry"))
+            entry (module);
+        auto getFactory = (sb::IPluginFactory* (*) ()) dlsym (module, "GetPluginFactory");
+        factory = getFactory != nullptr ? getFactory() : nullptr;
+        if (factory == nullptr)
+            return;
+
+        for (sb::int32 i = 0; i < factory->countClasses(); ++i)
+        {
+            sb::PClassInfo info;
+            if (factory->getClassInfo (i, &info) == sb::kResultOk && std::string (info.category) == kVstAudioEffectClass)
+                factory->createInstance (info.cid, sv::IComponent::iid, (void**) &component);
+        }
+        if (component == nullptr || component->initialize (nullptr) != sb::kResultOk)
+            return;
+
+        sb::TUID controllerId;
+        component->getControllerClassId (controllerId);
+        factory->createInstance (controllerId, sv::IEditController::iid, (void**) &controller);
+        if (controller == nullptr || controller->initialize (nullptr) != sb::kResultOk)
+            return;
+        if (handlerAtConnect)
+            controller->setComponentHandler (this);
+
+        component->queryInterface (sv::IConnectionPoint::iid, (void**) &componentPoint);
+        controller->queryInterface (sv::IConnectionPoint::iid, (void**) &controllerPoint);
+        if (componentPoint != nullptr && controllerPoint != nullptr)
+        {
+            componentPoint->connect (controllerPoint);
+            controllerPoint->connect (componentPoint);
+        }
+        if (! handlerAtConnect)
+            controller->setComponentHandler (this);
+
+        component->queryInterface (sv::IAudioProcessor::iid, (void**) &processor);
+        if (processor == nullptr)
+            return;
+        sv::ProcessSetup setup { sv::kRealtime, sv::kSample32, blockSize, 44100.0 };
+        processor->setupProcessing (setup);
+        component->setActive (true);
+        processor->setProcessing (true);
+        reread();
+        ready = true;
+    }
+
+    virtual ~RawVst3Host()
+    {
+        if (audio.joinable())
+        {
+            {
+                const std::lock_guard<std::mutex> lock (audioLock);
+                audioQuit = true;
+            }
+            audioWake.notify_all();
+            audio.join();
+        }
+        if (processor != nullptr)
+        {
+            processor->setProcessing (false);
+            component->setActive (false);
+            processor->release();
+        }
+        if (componentPoint != nullptr && controllerPoint != nullptr)
+        {
+            componentPoint->disconnect (controllerPoint);
+            controllerPoint->disconnect (componentPoint);
+        }
+        for (sb::FUnknown* p : { (sb::FUnknown*) componentPoint, (sb::FUnknown*) controllerPoint })
+            if (p != nullptr)
+                p->release();
+        if (controller != nullptr)
+        {
+            controller->terminate();
+            controller->release();
+        }
+        if (component != nullptr)
+        {
+            component->terminate();
+            component->release();
+        }
+        if (factory != nullptr)
+            factory->release();
+        // The module stays loaded: JUCE's own hosting in this process may share it.
+    }
+
+    static sv::ParamID idOf (const juce::String& stringId) { return (sv::ParamID) ((juce::uint32) stringId.hashCode() & 0x7fffffffu); }
+
+    // The host's write through the edit controller (as a generic editor of
+    // the host makes it); it also sends it with its next process call unless
+    // told not to.
+    void writeThroughController (sv::ParamID id, double value, bool alsoInProcess = true)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (copyLock);
+            copy[id] = value;
+            if (alsoInProcess)
+                queued[id] = value;
+        }
+        controller->setParamNormalized (id, value);
+    }
+
+    // The host's write through its next process call only (automation).
+    void writeThroughProcess (sv::ParamID id, double value)
+    {
+        const std::lock_guard<std::mutex> lock (copyLock);
+        copy[id] = value;
+        queued[id] = value;
+    }
+
+    // One process call on the audio thread with the queued writes in
+    // parameter order; outputs: whether it passes an output container.
+    // Answers the output parameter changes the plug-in made in it.
+    std::map<sv::ParamID, double> process (bool playing, bool outputs = true, int numSamples = 64)
+    {
+        std::map<sv::ParamID, double> sent;
+        onAudioThread ([&]
+        {
+            RawChanges in, out;
+            {
+                const std::lock_guard<std::mutex> lock (copyLock);
+                for (auto& [id, value] : queued)
+                    in.add (id, value);
+                queued.clear();
+            }
+
+            std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+            float* channels[] = { left.data(), right.data() };
+            sv::AudioBusBuffers outBus {};
+            outBus.numChannels = 2;
+            outBus.channelBuffers32 = channels;
+
+            sv::ProcessContext context {};
+            context.state = (playing ? sv::ProcessContext::kPlaying : 0) | sv::ProcessContext::kTempoValid
+                            | sv::ProcessContext::kProjectTimeMusicValid;
+            context.sampleRate = 44100.0;
+            context.tempo = 120.0;
+            context.projectTimeMusic = position;
+            context.projectTimeSamples = (sb::int64) (position * 22050.0);
+            if (playing)
+                position += numSamples / 22050.0;
+
+            sv::ProcessData data;
+            data.processMode = sv::kRealtime;
+            data.symbolicSampleSize = sv::kSample32;
+            data.numSamples = numSamples;
+            data.numInputs = 0;
+            data.numOutputs = 1;
+            data.outputs = &outBus;
+            data.inputParameterChanges = &in;
+            data.outputParameterChanges = outputs ? &out : nullptr;
+            data.processContext = &context;
+            insideProcess() = true;
+            processor->process (data);
+            insideProcess() = false;
+
+            const std::lock_guard<std::mutex> lock (copyLock);
+            for (auto& queue : out.queues)
+                if (! queue.points.empty())
+                    sent[queue.id] = copy[queue.id] = queue.points.back().second;
+        });
+        return sent;
+    }
+
+    // Runs job on the host's audio thread, which lives as long as the host
+    // (process calls come from one thread, as in most hosts).
+    void onAudioThread (const std::function<void()>& job)
+    {
+        std::unique_lock<std::mutex> lock (audioLock);
+        if (! audio.joinable())
+            audio = std::thread ([this]
+            {
+                std::unique_lock<std::mutex> l (audioLock);
+                for (;;)
+                {
+                    audioWake.wait (l, [this] { return audioJob != nullptr || audioQuit; });
+                    if (audioJob == nullptr)
+                        return;
+                    (*audioJob)();
+                    audioJob = nullptr;
+                    audioWake.notify_all();
+                }
+            });
+        audioJob = &job;
+        audioWake.notify_all();
+        audioWake.wait (lock, [this] { return audioJob == nullptr; });
+    }
+
+    // Reads every value from the edit controller into the host's copy.
+    void reread()
+    {
+        const std::lock_guard<std::mutex> lock (copyLock);
+        for (sb::int32 i = 0; i < controller->getParameterCount(); ++i)
+        {
+            sv::ParameterInfo info {};
+            if (controller->getParameterInfo (i, info) == sb::kResultOk)
+                copy[info.id] = controller->getParamNormalized (info.id);
+        }
+    }
+
+    double hostValue (sv::ParamID id)
+    {
+        const std::lock_guard<std::mutex> lock (copyLock);
+        return copy[id];
+    }
+
+    static bool& insideProcess()
+    {
+        thread_local bool inside = false;
+        return inside;
+    }
+
+    juce::MemoryBlock getState()
+    {
+        auto* stream = new sb::MemoryStream();
+        component->getState (stream);
+        juce::MemoryBlock block (stream->getData(), (size_t) stream->getSize());
+        stream->release();
+        return block;
+    }
+
+    void setState (const juce::MemoryBlock& block)
+    {
+        auto* stream = new sb::MemoryStream (const_cast<void*> (block.getData()), (sb::TSize) block.getSize());
+        component->setState (stream);
+        stream->release();
+    }
+
+    // The plug-in's own state element (behind the client's own header).
+    std::unique_ptr<juce::XmlElement> stateXml()
+    {
+        const auto block = getState();
+        const auto* bytes = static_cast<const char*> (block.getData());
+        for (size_t i = 0; i + 8 < block.getSize(); ++i)
+            if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x21324356)
+                return juce::AudioProcessor::getXmlFromBinary (bytes + i, (int) (block.getSize() - i));
+        return {};
+    }
+
+    void* module = nullptr;
+    sb::IPluginFactory* factory = nullptr;
+    sv::IComponent* component = nullptr;
+    sv::IEditController* controller = nullptr;
+    sv::IConnectionPoint* componentPoint = nullptr;
+    sv::IConnectionPoint* controllerPoint = nullptr;
+    sv::IAudioProcessor* processor = nullptr;
+    bool ready = false;
+    static constexpr sb::int32 blockSize = 64;
+    double position = 0.0;
+
+    std::mutex copyLock;
+    std::map<sv::ParamID, double> copy, queued;
+    std::thread audio;
+    std::mutex audioLock;
+    std::condition_variable audioWake;
+    const std::function<void()>* audioJob = nullptr;
+    bool audioQuit = false;
+
+    // restartComponent calls, and those made inside a process call.
+    std::atomic<int> restartCount { 0 }, restartsInProcess { 0 };
+};
+
+#undef QO_RAW_UNKNOWN
+} // namespace qohost
