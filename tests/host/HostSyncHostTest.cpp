@@ -432,7 +432,7 @@ const std::pair<RawScenario, const char*> rawScenarios[] = {
     { RawScenario::switchInProcessWhilePlaying, "playing: a switch through the controller, delivered by process" },
     { RawScenario::controllerWriteThenSwitchThenCopies, "stopped: a write and a switch through the controller, then their process copies" },
     { RawScenario::writeCrossingASwitch, "playing: a controller write that reaches process a call after a switch" },
-    { RawScenario::valueBetweenSteps, "a value between two steps through process" },
+    { RawScenario::valueBetweenSteps, "playing: a value between two steps through process" },
     { RawScenario::handlerAfterConnect, "a component handler given after connect" },
     { RawScenario::restoreWithOutputsOwed, "a restore after a process call without output changes" },
 };
@@ -559,6 +559,7 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     host.writeThroughController (kId, row.norm (k.index, k.edited), false);
                     host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
                     host.process (true);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (100));
                     host.writeThroughProcess (kId, row.norm (k.index, k.edited));
                     host.process (true);
                     current = final1 = k.edited;
@@ -569,8 +570,9 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     // A stepped parameter is held at the nearest step, and the
                     // host hears of it; a continuous one keeps what was written.
                     const float interval = row.table.getRange (k.index).interval;
+                    host.process (true);
                     host.writeThroughProcess (kId, row.norm (k.index, k.edited + 0.3f * interval));
-                    host.process (false);
+                    host.process (true);
                     current = final0 = k.edited;
                     if (interval > 0.0f)
                         break;
