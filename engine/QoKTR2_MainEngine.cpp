@@ -167,13 +167,17 @@ QoKTR2_MainEngine::Transport QoKTR2_MainEngine::readTransport (int n)
     const bool loopValid = loop.hasValue() && std::isfinite (loop->ppqStart) && std::isfinite (loop->ppqEnd)
                            && loop->ppqEnd > loop->ppqStart;
 
-    // A position at the loop end, or past it by no more than the rounding, is
-    // where the loop starts again: the piece of audio the host plays before it
-    // jumps back is shorter than its rounding, and nothing from the loop end
-    // on plays, so the pass from the loop start begins at this block's first
-    // sample. A position before the loop end, exact or rounded, keeps its
-    // wrap at the sample it gives.
-    if (loopValid && ppq >= loop->ppqEnd && ppq <= loop->ppqEnd + roundingTolerance)
+    // Where the previous block ran inside the loop up to its end, a position
+    // at the loop end, or past it by no more than the rounding, is where the
+    // loop starts again: the piece of audio the host plays before it jumps
+    // back is shorter than its rounding, and nothing from the loop end on
+    // plays, so the pass from the loop start begins at this block's first
+    // sample. A start, a relocation or a jump to the loop end or past it is a
+    // host that plays on past the loop: the position plays as it is, as with
+    // the loop off. A position before the loop end, exact or rounded, keeps
+    // its wrap at the sample it gives.
+    if (loopValid && hasExpectedPpq && ranToLoopEnd && ppq >= loop->ppqEnd
+        && ppq <= loop->ppqEnd + roundingTolerance)
     {
         ppq += loop->ppqStart - loop->ppqEnd;
         t.clock.ppq = ppq;
@@ -211,6 +215,11 @@ QoKTR2_MainEngine::Transport QoKTR2_MainEngine::readTransport (int n)
             t.clock.jumpPosition = loop->ppqStart;
     }
 
+    // The host rounds this block's position and the next one's: where the
+    // piece before the loop end is shorter than the rounding, the host reports
+    // it at the loop end itself, and this block's end, as its rounded
+    // position gives it, may fall short of the loop end by both roundings.
+    ranToLoopEnd = t.clock.loopCounts && ppq + (double) n * b >= loop->ppqEnd - 2.0 * roundingTolerance;
     expectedPpq = endPosition;
     hasExpectedPpq = true;
 

@@ -97,6 +97,7 @@ private:
     juce::AudioPlayHead* hostPlayHead = nullptr;
     double expectedPpq = 0.0;
     bool hasExpectedPpq = false;
+    bool ranToLoopEnd = false;      // the previous block played inside the host loop up to its end
 
     // A note-off of the current audio block, written once its note-ons are known.
     struct EndingNote

@@ -277,3 +277,72 @@ TEST (EngineHostLoop, AHostThatRoundsToTicksAndSplitsItsCycleAtTheLoopEndPlaysEa
         }
     }
 }
+
+// With the loop on, a host that plays on past the loop end (playback started
+// there or past it, or the play head moved there while playing) does not
+// wrap: the sequencer plays what the position says, note for note as with
+// the loop off. Blocks 1, 2 and 3 play different pitches, so a step of the
+// loop start shows.
+TEST (EngineHostLoop, AHostThatPlaysOnPastTheLoopEndPlaysWhatTheLoopOffPlays)
+{
+    struct PastCase
+    {
+        const char* what;
+        double sampleRate, bpm;
+        int blockSize;
+        double from;        // where the roll starts
+        double jumpAt;      // where the play head moves to `to` while playing; -1: it does not
+        double to;
+    };
+    const double loopStart = 1.0, loopEnd = 5.0;
+    const PastCase cases[] = {
+        { "start at the loop end", 48000.0, 120.0, 512, 5.0, -1.0, 0.0 },
+        { "start 1e-4 quarter past the loop end", 48000.0, 120.0, 512, 5.0 + 1.0e-4, -1.0, 0.0 },
+        { "start at the loop end, blocks shorter than a tick", 48000.0, 120.0, 4, 5.0, -1.0, 0.0 },
+        { "start at the loop end", 44100.0, 137.0, 2048, 5.0, -1.0, 0.0 },
+        { "jump from inside the loop to its end", 48000.0, 120.0, 512, 1.0, 2.3, 5.0 },
+        { "jump from inside the loop to 1e-4 quarter past its end", 48000.0, 120.0, 512, 1.0, 2.3, 5.0 + 1.0e-4 },
+        { "jump from before the loop to its end", 44100.0, 137.0, 64, 0.0, 0.6, 5.0 },
+    };
+    const LoopCase pattern { "", 0.0, 0.0, 0, 7, 0 };
+
+    for (const auto& c : cases)
+    {
+        const std::string what = std::string (c.what) + ", " + std::to_string (c.sampleRate) + " Hz, "
+                                 + std::to_string (c.bpm) + " bpm, buffer " + std::to_string (c.blockSize);
+        const auto samples = (long long) (6.0 * 60.0 / c.bpm * c.sampleRate);
+
+        auto run = [&] (bool loop)
+        {
+            EngineRenderer r (c.sampleRate, c.blockSize, c.bpm);
+            setUp (r, pattern);
+            if (loop)
+                r.setLoop (loopStart, loopEnd);
+            r.play (c.from);
+            if (c.jumpAt >= 0.0)
+            {
+                while (r.currentPpq() < c.jumpAt)
+                    r.renderBlock();
+                r.play (c.to);
+            }
+            r.renderSamples (samples);
+            r.stop();
+            r.renderBlock();
+            EXPECT_TRUE (r.loopWraps.empty()) << what;
+            return r.notes();
+        };
+
+        const auto expected = run (false);
+        const auto notes = run (true);
+        ASSERT_GT (expected.size(), 20u) << what;
+        EXPECT_EQ (notes.size(), expected.size()) << what;
+        if (notes.size() != expected.size())
+            continue;
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            EXPECT_EQ (notes[i].number, expected[i].number) << what << ", note " << i;
+            EXPECT_EQ (notes[i].on, expected[i].on) << what << ", note " << i;
+            EXPECT_EQ (notes[i].off, expected[i].off) << what << ", note " << i;
+        }
+    }
+}
