@@ -17,12 +17,12 @@ bool isSpace (char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The ASCII characters that JUCE's parser takes into a name. Names here are
-// ASCII only: a name followed by any other letter is refused.
+// The ASCII characters of a name. JUCE's parser takes ":" into a name as
+// well; a name followed by ":" or by any letter beyond ASCII is refused.
 bool isNameChar (char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-           || c == '_' || c == '-' || c == '.' || c == ':';
+           || c == '_' || c == '-' || c == '.';
 }
 
 int hexValue (char c)

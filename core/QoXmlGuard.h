@@ -11,7 +11,9 @@
 // - an optional XML declaration at the start, then one root element, with
 //   comments and white space around it; no document type, no other
 //   processing instruction;
-// - names of ASCII letters, digits and "_-.:"; attribute values quoted,
+// - names of ASCII letters, digits and "_-.", without ":" (JUCE's value trees
+//   read an attribute whose name begins with "base64:" as binary data, of the
+//   size that its value gives before its first "."); attribute values quoted,
 //   without "<"; every end tag names the element it closes;
 // - references only to the five predefined entities and to characters
 //   U+0001 to U+10FFFF, always closed by ";";
