@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 #include <juce_core/juce_core.h>
+#include "core/QoXmlGuard.h"
 #include <optional>
 #include <vector>
 
@@ -63,9 +64,11 @@ public:
 
     // Applies the element in full mode (host state, clipboard) or preset mode
     // (preset files: no interface state, the scaler kept while the scale lock
-    // is on). Returns false, changing nothing, when there is no element or its
-    // tag is not the state tag.
-    bool restoreState (const juce::XmlElement* element, bool presetMode);
+    // is on). Returns false, changing nothing, when there is no element, its
+    // tag is not the state tag, or it would read a number from one of the
+    // cut values (QoXmlGuard) instead of from the whole value.
+    bool restoreState (const juce::XmlElement* element, bool presetMode,
+                       const QoXmlGuard::CutValues& cutValues = {});
 
     // Guarded parse, then a full restore; false when nothing was restored.
     bool loadStateFromXmlText (const juce::String& text);
@@ -84,8 +87,9 @@ public:
     void applyPendingUiState();
 
     // The XML element inside a host block, or null for anything that is not
-    // a well-formed, acceptable wrapping.
-    static std::unique_ptr<juce::XmlElement> getXmlFromBinary (const void* data, int sizeInBytes);
+    // a well-formed, acceptable wrapping; cutValues as in QoXmlGuard::parse.
+    static std::unique_ptr<juce::XmlElement> getXmlFromBinary (const void* data, int sizeInBytes,
+                                                               QoXmlGuard::CutValues* cutValues = nullptr);
 
 private:
     struct UiStateUpdate

@@ -153,7 +153,8 @@ QoPresetFiles::LoadResult QoPresetFiles::loadPresetFile (const juce::File& file)
         return LoadResult::unreadable;
 
     // The bytes are checked before anything decodes them.
-    const auto xml = QoXmlGuard::parseUtf8 (data.getData(), data.getSize());
+    QoXmlGuard::CutValues cutValues;
+    const auto xml = QoXmlGuard::parseUtf8 (data.getData(), data.getSize(), &cutValues);
     if (xml == nullptr)
         return LoadResult::unreadable;
 
@@ -165,7 +166,7 @@ QoPresetFiles::LoadResult QoPresetFiles::loadPresetFile (const juce::File& file)
         return LoadResult::foreignRoot;
     }
 
-    if (! processor.restoreState (xml.get(), true))
+    if (! processor.restoreState (xml.get(), true, cutValues))
         return LoadResult::unreadable;
 
     processor.setLastPresetFile (file.getFullPathName());

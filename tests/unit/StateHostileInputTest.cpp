@@ -194,6 +194,10 @@ std::vector<HostileCase> hostileCases (const std::string& state)
           "<QOKTR2FREE presetName=\"r\"><seqblk1><s base64:a=\"-1.\"/></seqblk1></QOKTR2FREE>" },
         { "binary attribute in a block", withAttributeInFirstChild (state, "seqblk1", "base64:a=\"-1.\"") },
         { "binary attribute in the chainer", withAttributeInFirstChild (state, "bc", "base64:bc_seqdir=\"400000000.\"") },
+        { "number longer than a value's first characters",
+          withValue (state, "global_swg", "7e-" + std::string (1030, '0') + "1") },
+        { "number in a block longer than a value's first characters",
+          withValue (state, "blk1_pitch_stp1", std::string (2000, '0') + "7", state.find ("<seqblk1")) },
     };
 
     std::string names = "<QOKTR2FREE";
@@ -417,7 +421,7 @@ TEST (StateHostileInput, TextsAtTheLimitsAreAcceptedAndParseAboutAsFastAsAPlainS
         { "text", withExtraContent (state, repeated ("\xF4\x8F\xBF\xBF", textLeft / 4)) },
         { "long value", withExtraAttributes (state, "v=\"" + repeated ("\xF4\x8F\xBF\xBF", textLeft / 4) + "\"") },
         { "long value with references at its end",
-          withValue (state, "blk1_pitch_stp1", std::string (textLeft - 10 * 1024, 'A') + repeated ("&#x1F600;", 1024)) },
+          withValue (state, "lastPresetFolder", std::string (textLeft - 10 * 1024, 'A') + repeated ("&#x1F600;", 1024)) },
         { "references beyond a value's first characters",
           withExtraAttributes (state, "v=\"" + repeated ("&gt;", textLeft / 4) + "\"") },
         { "preset name of raw '>'", withValue (state, "presetName", std::string (textLeft, '>')), cutName },
