@@ -266,6 +266,13 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
             if (data != nullptr && isWithin (*data, cutBelowRoot))
                 return refuse();
 
+    // The trees are built before anything changes, so that a failure there
+    // (memory running out) changes nothing.
+    std::array<juce::ValueTree, numBlocks + 1> dataTrees;
+    for (size_t i = 0; i < dataElements.size(); ++i)
+        if (dataElements[i] != nullptr)
+            dataTrees[i] = juce::ValueTree::fromXml (*dataElements[i]);
+
     const bool onMessageThread = juce::MessageManager::getInstanceWithoutCreating() == nullptr
                                  || juce::MessageManager::existsAndIsCurrentThread();
 
@@ -352,14 +359,12 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
         if (! isSnapshotSelector (i))
             setFromState (i);
 
+    // A block or the chainer without its element keeps its data.
     std::array<bool, numBlocks> blockRead {};
     for (size_t b = 0; b < (size_t) numBlocks; ++b)
-        if (dataElements[b] != nullptr)
-            blockRead[b] = p.blockData[b].readFromTree (juce::ValueTree::fromXml (*dataElements[b]));
+        blockRead[b] = p.blockData[b].readFromTree (dataTrees[b]);
 
-    bool chainerRead = false;
-    if (dataElements[numBlocks] != nullptr)
-        chainerRead = p.chainerData.readFromTree (juce::ValueTree::fromXml (*dataElements[numBlocks]));
+    const bool chainerRead = p.chainerData.readFromTree (dataTrees[numBlocks]);
 
     // The trees are what plays. Where a state disagrees with itself (its
     // parameter values are not those of the current snapshot its block or
@@ -389,9 +394,18 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
 
 bool QoPluginState::loadStateFromXmlText (const juce::String& text)
 {
-    QoXmlGuard::CutValues cutValues;
-    const auto xml = QoXmlGuard::parse (text, &cutValues);
-    return restoreState (xml.get(), false, cutValues);
+    try
+    {
+        QoXmlGuard::CutValues cutValues;
+        const auto xml = QoXmlGuard::parse (text, &cutValues);
+        return restoreState (xml.get(), false, cutValues);
+    }
+    catch (...)
+    {
+        // The restore builds what it takes from the text before it changes
+        // anything, so an exception (memory running out) refuses the text whole.
+        return false;
+    }
 }
 
 //==============================================================================
@@ -426,9 +440,17 @@ std::unique_ptr<juce::XmlElement> QoPluginState::getXmlFromBinary (const void* d
 
 bool QoPluginState::setStateInformation (const void* data, int sizeInBytes)
 {
-    QoXmlGuard::CutValues cutValues;
-    const auto xml = getXmlFromBinary (data, sizeInBytes, &cutValues);
-    return restoreState (xml.get(), false, cutValues);
+    try
+    {
+        QoXmlGuard::CutValues cutValues;
+        const auto xml = getXmlFromBinary (data, sizeInBytes, &cutValues);
+        return restoreState (xml.get(), false, cutValues);
+    }
+    catch (...)
+    {
+        // As in loadStateFromXmlText: the host never sees an exception.
+        return false;
+    }
 }
 
 //==============================================================================

@@ -71,10 +71,12 @@ public:
                        const QoXmlGuard::CutValues& cutValues = {});
 
     // Guarded parse, then a full restore; false when nothing was restored.
+    // No exception leaves it: one refuses the text.
     bool loadStateFromXmlText (const juce::String& text);
 
     void getStateInformation (juce::MemoryBlock& destData) const;
     // False when the block is not a readable state; nothing changes then.
+    // No exception leaves it: one refuses the block.
     bool setStateInformation (const void* data, int sizeInBytes);
 
     // From now on keeps a copy of the interface state that the writer reads

@@ -131,6 +131,19 @@ bool QoPresetFiles::writeArchive (const juce::File& archive, const juce::String&
 //==============================================================================
 QoPresetFiles::LoadResult QoPresetFiles::loadPresetFile (const juce::File& file)
 {
+    try
+    {
+        return readPresetFile (file);
+    }
+    catch (...)
+    {
+        // As in QoPluginState::loadStateFromXmlText: the file is refused whole.
+        return LoadResult::unreadable;
+    }
+}
+
+QoPresetFiles::LoadResult QoPresetFiles::readPresetFile (const juce::File& file)
+{
     if (! file.existsAsFile())
         return LoadResult::unreadable;
 
