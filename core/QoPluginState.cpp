@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -35,6 +36,16 @@ const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, c
         if (child->getTagName().equalsIgnoreCase (name))
             return child;
     return nullptr;
+}
+
+bool isWithin (const juce::XmlElement& element, const std::set<const juce::XmlElement*>& elements)
+{
+    if (elements.count (&element) > 0)
+        return true;
+    for (auto* child : element.getChildIterator())
+        if (isWithin (*child, elements))
+            return true;
+    return false;
 }
 
 // The text as the writer stores it: at most maxLength characters, and any
@@ -196,15 +207,71 @@ juce::String QoPluginState::getStateAsXmlText() const
 }
 
 //==============================================================================
-bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMode)
+bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMode,
+                                  const QoXmlGuard::CutValues& cutValues)
 {
     auto& p = processor;
 
-    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.editionId))
+    auto refuse = [&]
     {
         p.restoringState = false;
         return false;
+    };
+
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (p.editionId))
+        return refuse();
+
+    const auto ui = getUiState (p);
+
+    // Parameters the reading leaves as they are: the scaler of a preset while
+    // the scale is locked.
+    auto takesParameter = [&] (int index)
+    {
+        return ! (presetMode && index >= firstScalerIndex && index <= lastScalerIndex
+                  && (double) ui.getProperty ("scalelock") > 0.0);
+    };
+
+    // The elements of the blocks and the chainer that are read (null where
+    // there is none).
+    std::array<const juce::XmlElement*, numBlocks + 1> dataElements {};
+    for (int n = 1; n <= numBlocks; ++n)
+        dataElements[(size_t) (n - 1)] = findChildIgnoringCase (*element, "seqblk" + juce::String (n));
+    dataElements[numBlocks] = findChildIgnoringCase (*element, "bc");
+
+    // A number is never read from the first part of a value only: not a
+    // parameter or, in full mode, the interface state at the root, and no
+    // value of a block's or the chainer's element (all of them numbers). A
+    // text value (the preset name) keeps its first part.
+    std::set<const juce::XmlElement*> cutBelowRoot;
+    for (auto& cut : cutValues)
+    {
+        if (cut.element != element)
+        {
+            cutBelowRoot.insert (cut.element);
+            continue;
+        }
+
+        const int index = p.parameterIds.indexOf (cut.attribute);
+        if (index >= 0 && takesParameter (index))
+            return refuse();
+
+        if (! presetMode)
+            for (auto& record : uiStateRecords())
+                if (cut.attribute == record.name)
+                    return refuse();
     }
+
+    if (! cutBelowRoot.empty())
+        for (auto* data : dataElements)
+            if (data != nullptr && isWithin (*data, cutBelowRoot))
+                return refuse();
+
+    // The trees are built before anything changes, so that a failure there
+    // (memory running out) changes nothing.
+    std::array<juce::ValueTree, numBlocks + 1> dataTrees;
+    for (size_t i = 0; i < dataElements.size(); ++i)
+        if (dataElements[i] != nullptr)
+            dataTrees[i] = juce::ValueTree::fromXml (*dataElements[i]);
 
     const bool onMessageThread = juce::MessageManager::getInstanceWithoutCreating() == nullptr
                                  || juce::MessageManager::existsAndIsCurrentThread();
@@ -272,11 +339,9 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     else
         applyOnMessageThread (std::move (update));
 
-    const auto ui = getUiState (p);
     auto setFromState = [&] (int index)
     {
-        if (presetMode && index >= firstScalerIndex && index <= lastScalerIndex
-            && (double) ui.getProperty ("scalelock") > 0.0)
+        if (! takesParameter (index))
             return;
 
         const auto& id = p.parameterIds[index];
@@ -294,14 +359,12 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
         if (! isSnapshotSelector (i))
             setFromState (i);
 
+    // A block or the chainer without its element keeps its data.
     std::array<bool, numBlocks> blockRead {};
-    for (int n = 1; n <= numBlocks; ++n)
-        if (auto* child = findChildIgnoringCase (*element, "seqblk" + juce::String (n)))
-            blockRead[(size_t) (n - 1)] = p.blockData[(size_t) (n - 1)].readFromTree (juce::ValueTree::fromXml (*child));
+    for (size_t b = 0; b < (size_t) numBlocks; ++b)
+        blockRead[b] = p.blockData[b].readFromTree (dataTrees[b]);
 
-    bool chainerRead = false;
-    if (auto* child = findChildIgnoringCase (*element, "bc"))
-        chainerRead = p.chainerData.readFromTree (juce::ValueTree::fromXml (*child));
+    const bool chainerRead = p.chainerData.readFromTree (dataTrees[numBlocks]);
 
     // The trees are what plays. Where a state disagrees with itself (its
     // parameter values are not those of the current snapshot its block or
@@ -332,8 +395,18 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
 
 bool QoPluginState::loadStateFromXmlText (const juce::String& text)
 {
-    const auto xml = QoXmlGuard::parse (text);
-    return restoreState (xml.get(), false);
+    try
+    {
+        QoXmlGuard::CutValues cutValues;
+        const auto xml = QoXmlGuard::parse (text, &cutValues);
+        return restoreState (xml.get(), false, cutValues);
+    }
+    catch (...)
+    {
+        // The restore builds what it takes from the text before it changes
+        // anything, so an exception (memory running out) refuses the text whole.
+        return false;
+    }
 }
 
 //==============================================================================
@@ -343,7 +416,8 @@ void QoPluginState::getStateInformation (juce::MemoryBlock& destData) const
         juce::AudioProcessor::copyXmlToBinary (*xml, destData);
 }
 
-std::unique_ptr<juce::XmlElement> QoPluginState::getXmlFromBinary (const void* data, int sizeInBytes)
+std::unique_ptr<juce::XmlElement> QoPluginState::getXmlFromBinary (const void* data, int sizeInBytes,
+                                                                   QoXmlGuard::CutValues* cutValues)
 {
     if (data == nullptr || sizeInBytes <= 8)
         return {};
@@ -362,13 +436,22 @@ std::unique_ptr<juce::XmlElement> QoPluginState::getXmlFromBinary (const void* d
 
     // The bytes are checked before anything decodes them, and nothing is read
     // past the host's block.
-    return QoXmlGuard::parseUtf8 (bytes + 8, length);
+    return QoXmlGuard::parseUtf8 (bytes + 8, length, cutValues);
 }
 
 bool QoPluginState::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    return restoreState (xml.get(), false);
+    try
+    {
+        QoXmlGuard::CutValues cutValues;
+        const auto xml = getXmlFromBinary (data, sizeInBytes, &cutValues);
+        return restoreState (xml.get(), false, cutValues);
+    }
+    catch (...)
+    {
+        // As in loadStateFromXmlText: the host never sees an exception.
+        return false;
+    }
 }
 
 //==============================================================================

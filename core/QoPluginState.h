@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 #include <juce_core/juce_core.h>
+#include "core/QoXmlGuard.h"
 #include <optional>
 #include <vector>
 
@@ -63,15 +64,19 @@ public:
 
     // Applies the element in full mode (host state, clipboard) or preset mode
     // (preset files: no interface state, the scaler kept while the scale lock
-    // is on). Returns false, changing nothing, when there is no element or its
-    // tag is not the state tag.
-    bool restoreState (const juce::XmlElement* element, bool presetMode);
+    // is on). Returns false, changing nothing, when there is no element, its
+    // tag is not the state tag, or it would read a number from one of the
+    // cut values (QoXmlGuard) instead of from the whole value.
+    bool restoreState (const juce::XmlElement* element, bool presetMode,
+                       const QoXmlGuard::CutValues& cutValues = {});
 
     // Guarded parse, then a full restore; false when nothing was restored.
+    // No exception leaves it: one refuses the text.
     bool loadStateFromXmlText (const juce::String& text);
 
     void getStateInformation (juce::MemoryBlock& destData) const;
     // False when the block is not a readable state; nothing changes then.
+    // No exception leaves it: one refuses the block.
     bool setStateInformation (const void* data, int sizeInBytes);
 
     // From now on keeps a copy of the interface state that the writer reads
@@ -84,8 +89,9 @@ public:
     void applyPendingUiState();
 
     // The XML element inside a host block, or null for anything that is not
-    // a well-formed, acceptable wrapping.
-    static std::unique_ptr<juce::XmlElement> getXmlFromBinary (const void* data, int sizeInBytes);
+    // a well-formed, acceptable wrapping; cutValues as in QoXmlGuard::parse.
+    static std::unique_ptr<juce::XmlElement> getXmlFromBinary (const void* data, int sizeInBytes,
+                                                               QoXmlGuard::CutValues* cutValues = nullptr);
 
 private:
     struct UiStateUpdate

@@ -131,6 +131,19 @@ bool QoPresetFiles::writeArchive (const juce::File& archive, const juce::String&
 //==============================================================================
 QoPresetFiles::LoadResult QoPresetFiles::loadPresetFile (const juce::File& file)
 {
+    try
+    {
+        return readPresetFile (file);
+    }
+    catch (...)
+    {
+        // As in QoPluginState::loadStateFromXmlText: the file is refused whole.
+        return LoadResult::unreadable;
+    }
+}
+
+QoPresetFiles::LoadResult QoPresetFiles::readPresetFile (const juce::File& file)
+{
     if (! file.existsAsFile())
         return LoadResult::unreadable;
 
@@ -153,7 +166,8 @@ QoPresetFiles::LoadResult QoPresetFiles::loadPresetFile (const juce::File& file)
         return LoadResult::unreadable;
 
     // The bytes are checked before anything decodes them.
-    const auto xml = QoXmlGuard::parseUtf8 (data.getData(), data.getSize());
+    QoXmlGuard::CutValues cutValues;
+    const auto xml = QoXmlGuard::parseUtf8 (data.getData(), data.getSize(), &cutValues);
     if (xml == nullptr)
         return LoadResult::unreadable;
 
@@ -165,7 +179,7 @@ QoPresetFiles::LoadResult QoPresetFiles::loadPresetFile (const juce::File& file)
         return LoadResult::foreignRoot;
     }
 
-    if (! processor.restoreState (xml.get(), true))
+    if (! processor.restoreState (xml.get(), true, cutValues))
         return LoadResult::unreadable;
 
     processor.setLastPresetFile (file.getFullPathName());

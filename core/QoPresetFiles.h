@@ -48,6 +48,7 @@ public:
     static juce::File entryFileForChosenFile (const juce::File& chosen);
 
     //==============================================================================
+    // No exception leaves it: one makes the file unreadable.
     LoadResult loadPresetFile (const juce::File& file);
     LoadResult loadPresetByMenuId (int itemId);
 
@@ -85,6 +86,7 @@ public:
     std::unique_ptr<juce::FileChooser> saveAsChooser;
 
 private:
+    LoadResult readPresetFile (const juce::File& file);
     void addPresetItems (juce::PopupMenu& menu, const juce::Array<juce::File>& files, const juce::String& currentFilePath);
     bool writeArchive (const juce::File& archive, const juce::String& entryName, const juce::String& xmlText);
 

@@ -17,12 +17,12 @@ bool isSpace (char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The ASCII characters that JUCE's parser takes into a name. Names here are
-// ASCII only: a name followed by any other letter is refused.
+// The ASCII characters of a name. JUCE's parser takes ":" into a name as
+// well; a name followed by ":" or by any letter beyond ASCII is refused.
 bool isNameChar (char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-           || c == '_' || c == '-' || c == '.' || c == ':';
+           || c == '_' || c == '-' || c == '.';
 }
 
 int hexValue (char c)
@@ -33,7 +33,18 @@ int hexValue (char c)
     return -1;
 }
 
-using Cuts = std::vector<std::pair<const char*, const char*>>;
+// The end of a value that the parser does not get: from the first character
+// beyond maxValueLength up to the closing quote, in the element with this
+// number (start tags counted in text order from 0) and the attribute of this name.
+struct Cut
+{
+    const char* from;
+    const char* to;
+    int element;
+    std::string_view attribute;
+};
+
+using Cuts = std::vector<Cut>;
 
 // Walks a whole document once, without recursion, and answers whether it is
 // in the subset of XML described in the header, within the limits.
@@ -57,8 +68,7 @@ struct DocumentCheck
         return skipCommentsAndSpace() && p == end;
     }
 
-    // The ends of values that the parser does not get, in text order: from
-    // the first character beyond maxValueLength up to the closing quote.
+    // The ends of values that the parser does not get, in text order.
     Cuts cuts;
 
 private:
@@ -162,7 +172,7 @@ private:
         return value >= 1 && value <= 0x10ffff;
     }
 
-    bool attributeValue()
+    bool attributeValue (std::string_view attributeName)
     {
         if (p == end || (*p != '"' && *p != '\''))
             return false;
@@ -175,7 +185,7 @@ private:
             if (c == quote)
             {
                 if (cutFrom != nullptr)
-                    cuts.emplace_back (cutFrom, p);
+                    cuts.push_back ({ cutFrom, p, startTags - 1, attributeName });
                 ++p;
                 return true;
             }
@@ -213,6 +223,7 @@ private:
         ++p;
         if (! name (tagName) || ! countNode())
             return false;
+        ++startTags;
 
         int count = 0;
         for (;;)
@@ -245,7 +256,7 @@ private:
                 return false;
             ++p;
             skipSpace();
-            if (! attributeValue())
+            if (! attributeValue (attributeName))
                 return false;
         }
     }
@@ -343,7 +354,7 @@ private:
 
     const char* p;
     const char* const end;
-    int nodes = 0, attributes = 0, references = 0, referencesInValues = 0;
+    int nodes = 0, startTags = 0, attributes = 0, references = 0, referencesInValues = 0;
     std::unordered_set<std::string_view> names;
 };
 
@@ -360,10 +371,21 @@ std::optional<Cuts> check (const char* utf8, size_t numBytes)
     return std::move (document.cuts);
 }
 
-// JUCE's parse of a text that passed the check, less the cut ends of values.
-// The decoded text has exactly these bytes; asString, when given, holds them.
+// The elements below and with the root in text order, as the check counted
+// their start tags (text and CDATA sections are no elements there).
+void collectElements (const juce::XmlElement& element, std::vector<const juce::XmlElement*>& result)
+{
+    result.push_back (&element);
+    for (auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            collectElements (*child, result);
+}
+
+// JUCE's parse of a text that passed the check, less the cut ends of values,
+// and where those were. The decoded text has exactly these bytes; asString,
+// when given, holds them.
 std::unique_ptr<juce::XmlElement> parseChecked (const char* utf8, size_t numBytes, const Cuts& cuts,
-                                                const juce::String* asString)
+                                                const juce::String* asString, QoXmlGuard::CutValues* cutValues)
 {
     if (cuts.empty())
         return juce::XmlDocument (asString != nullptr ? *asString : juce::String::fromUTF8 (utf8, (int) numBytes))
@@ -372,13 +394,33 @@ std::unique_ptr<juce::XmlElement> parseChecked (const char* utf8, size_t numByte
     // Without the ends of values the text is as well-formed as it was.
     juce::MemoryOutputStream kept (numBytes);
     const char* from = utf8;
-    for (auto& [cutStart, cutEnd] : cuts)
+    for (auto& cut : cuts)
     {
-        kept.write (from, (size_t) (cutStart - from));
-        from = cutEnd;
+        kept.write (from, (size_t) (cut.from - from));
+        from = cut.to;
     }
     kept.write (from, (size_t) (utf8 + numBytes - from));
-    return juce::XmlDocument (kept.toUTF8()).getDocumentElement (false);
+    auto root = juce::XmlDocument (kept.toUTF8()).getDocumentElement (false);
+
+    if (root != nullptr && cutValues != nullptr)
+    {
+        // The check allows no more nesting than this recursion can take.
+        std::vector<const juce::XmlElement*> elements;
+        collectElements (*root, elements);
+        for (auto& cut : cuts)
+        {
+            // The check and the parser read every accepted text alike;
+            // were they ever to part, the text is refused.
+            if (cut.element < 0 || (size_t) cut.element >= elements.size())
+            {
+                cutValues->clear();
+                return nullptr;
+            }
+            cutValues->push_back ({ elements[(size_t) cut.element],
+                                    juce::String::fromUTF8 (cut.attribute.data(), (int) cut.attribute.size()) });
+        }
+    }
+    return root;
 }
 } // namespace
 
@@ -433,16 +475,22 @@ bool QoXmlGuard::isAcceptable (const juce::String& text)
     return isAcceptable (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-std::unique_ptr<juce::XmlElement> QoXmlGuard::parse (const juce::String& text)
+std::unique_ptr<juce::XmlElement> QoXmlGuard::parse (const juce::String& text, CutValues* cutValues)
 {
+    if (cutValues != nullptr)
+        cutValues->clear();
+
     const auto* utf8 = text.toRawUTF8();
     const auto numBytes = text.getNumBytesAsUTF8();
     const auto cuts = check (utf8, numBytes);
-    return cuts.has_value() ? parseChecked (utf8, numBytes, *cuts, &text) : nullptr;
+    return cuts.has_value() ? parseChecked (utf8, numBytes, *cuts, &text, cutValues) : nullptr;
 }
 
-std::unique_ptr<juce::XmlElement> QoXmlGuard::parseUtf8 (const void* bytes, size_t numBytes)
+std::unique_ptr<juce::XmlElement> QoXmlGuard::parseUtf8 (const void* bytes, size_t numBytes, CutValues* cutValues)
 {
+    if (cutValues != nullptr)
+        cutValues->clear();
+
     if (bytes == nullptr)
         return {};
 
@@ -452,5 +500,5 @@ std::unique_ptr<juce::XmlElement> QoXmlGuard::parseUtf8 (const void* bytes, size
 
     // Nothing is decoded before the bytes are checked.
     const auto cuts = check (text, numBytes);
-    return cuts.has_value() ? parseChecked (text, numBytes, *cuts, nullptr) : nullptr;
+    return cuts.has_value() ? parseChecked (text, numBytes, *cuts, nullptr, cutValues) : nullptr;
 }

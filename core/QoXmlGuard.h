@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <vector>
 
 // Parses XML text that comes from outside the plug-in (host state, preset
 // files, the clipboard). The text is checked completely before JUCE's parser
@@ -11,7 +12,9 @@
 // - an optional XML declaration at the start, then one root element, with
 //   comments and white space around it; no document type, no other
 //   processing instruction;
-// - names of ASCII letters, digits and "_-.:"; attribute values quoted,
+// - names of ASCII letters, digits and "_-.", without ":" (JUCE's value trees
+//   read an attribute whose name begins with "base64:" as binary data, of the
+//   size that its value gives before its first "."); attribute values quoted,
 //   without "<"; every end tag names the element it closes;
 // - references only to the five predefined entities and to characters
 //   U+0001 to U+10FFFF, always closed by ";";
@@ -19,9 +22,19 @@
 //   references, so that parsing an accepted text stays well under a second.
 // Of each attribute value the parser gets the first maxValueLength characters
 // only: the rest of a longer value is checked like all the text, then left out.
+// The caller learns which values were cut, so that it can refuse a text where
+// the first part of a value would not mean what the whole value does.
 class QoXmlGuard
 {
 public:
+    // A value of which the parser got only the first maxValueLength characters.
+    struct CutValue
+    {
+        const juce::XmlElement* element;
+        juce::String attribute;
+    };
+    using CutValues = std::vector<CutValue>;
+
     // A real state is about 150 KB; this leaves ample room.
     static constexpr size_t maxTextBytes = 4 * 1024 * 1024;
     // A real state nests three levels deep.
@@ -56,9 +69,10 @@ public:
 
     // The root element of the whole document, with every attribute value cut
     // to maxValueLength characters, or null when the text is refused or is
-    // not well-formed XML.
-    static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+    // not well-formed XML. cutValues, when given, receives the values that
+    // were cut, in text order (elements within the returned root).
+    static std::unique_ptr<juce::XmlElement> parse (const juce::String& text, CutValues* cutValues = nullptr);
     // The same for raw bytes from outside, read as UTF-8 up to the first zero
     // byte or numBytes; nothing is turned into a String before it is checked.
-    static std::unique_ptr<juce::XmlElement> parseUtf8 (const void* bytes, size_t numBytes);
+    static std::unique_ptr<juce::XmlElement> parseUtf8 (const void* bytes, size_t numBytes, CutValues* cutValues = nullptr);
 };

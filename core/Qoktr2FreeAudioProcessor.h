@@ -59,7 +59,10 @@ public:
     void writeState (juce::XmlElement& element) const { pluginState.writeState (element); }
     std::unique_ptr<juce::XmlElement> createStateXml() const { return pluginState.createStateXml(); }
     juce::String getStateAsXmlText() const { return pluginState.getStateAsXmlText(); }
-    bool restoreState (const juce::XmlElement* element, bool presetMode) { return pluginState.restoreState (element, presetMode); }
+    bool restoreState (const juce::XmlElement* element, bool presetMode, const QoXmlGuard::CutValues& cutValues = {})
+    {
+        return pluginState.restoreState (element, presetMode, cutValues);
+    }
     bool loadStateFromXmlText (const juce::String& text) { return pluginState.loadStateFromXmlText (text); }
 
     void setMidiChannel (int channel) override;

@@ -131,8 +131,26 @@ struct HostileCase
     std::string bytes;
 };
 
-// The smallest forms of each fault found from outside, and their neighbours.
-std::vector<HostileCase> hostileCases()
+// The state text with one attribute's value replaced: its first occurrence
+// at or after the given position.
+std::string withValue (const std::string& state, const std::string& attribute, const std::string& value, size_t from = 0)
+{
+    const auto at = state.find (" " + attribute + "=\"", from) + attribute.size() + 3;
+    return state.substr (0, at) + value + state.substr (state.find ('"', at));
+}
+
+// The state text with an attribute added to the first element inside the
+// given element (a block's or the chainer's first snapshot).
+std::string withAttributeInFirstChild (const std::string& state, const std::string& element, const std::string& attribute)
+{
+    const auto child = state.find ('<', state.find ("<" + element) + 1);
+    const auto at = state.find_first_of (" \t\r\n/>", child);
+    return state.substr (0, at) + " " + attribute + state.substr (at);
+}
+
+// The smallest forms of each fault found from outside, and their neighbours;
+// state is a real state's text.
+std::vector<HostileCase> hostileCases (const std::string& state)
 {
     const std::string open = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <QOKTR2FREE presetName=\"";
     const std::string tail = repeated ("b", 4000) + "\" global_swg=\"1.0\"/>";
@@ -172,6 +190,14 @@ std::vector<HostileCase> hostileCases()
         { "preset name over 4 MB", open + repeated ("x", QoXmlGuard::maxTextBytes) + "\"/>" },
         { "preset name with a bad reference beyond its first characters",
           open + repeated ("&gt;", (size_t) QoPluginState::maxPresetNameLength + 1) + "&#0;\"/>" },
+        { "binary attribute of the largest size",
+          "<QOKTR2FREE presetName=\"r\"><seqblk1><s base64:a=\"-1.\"/></seqblk1></QOKTR2FREE>" },
+        { "binary attribute in a block", withAttributeInFirstChild (state, "seqblk1", "base64:a=\"-1.\"") },
+        { "binary attribute in the chainer", withAttributeInFirstChild (state, "bc", "base64:bc_seqdir=\"400000000.\"") },
+        { "number longer than a value's first characters",
+          withValue (state, "global_swg", "7e-" + std::string (1030, '0') + "1") },
+        { "number in a block longer than a value's first characters",
+          withValue (state, "blk1_pitch_stp1", std::string (2000, '0') + "7", state.find ("<seqblk1")) },
     };
 
     std::string names = "<QOKTR2FREE";
@@ -217,7 +243,12 @@ TEST (StateHostileInput, EveryInputIsRefusedPromptlyThroughStatePresetAndClipboa
     QoPresetFiles presets (p);
     double slowest = 0.0;
 
-    for (auto& c : hostileCases())
+    // A state unlike the one loaded, so that anything taken from it shows.
+    juce::MemoryBlock saved;
+    Qoktr2FreeAudioProcessor().getStateInformation (saved);
+    const std::string state (static_cast<const char*> (saved.getData()) + 8, saved.getSize() - 9);
+
+    for (auto& c : hostileCases (state))
     {
         SCOPED_TRACE (c.name);
         const auto before = valuesOf (p);
@@ -270,7 +301,7 @@ namespace
 {
 // A state text with the root's attributes and children as the writer gives
 // them, and extra text inserted before the root's end tag or into the root's
-// start tag, or one of the root's values replaced.
+// start tag.
 std::string withExtraContent (const std::string& state, const std::string& extra)
 {
     const auto at = state.rfind ("</QOKTR2FREE>");
@@ -281,12 +312,6 @@ std::string withExtraAttributes (const std::string& state, const std::string& ex
 {
     const auto at = state.find ("<QOKTR2FREE ") + 12;
     return state.substr (0, at) + extra + " " + state.substr (at);
-}
-
-std::string withValue (const std::string& state, const std::string& attribute, const std::string& value)
-{
-    const auto at = state.find (" " + attribute + "=\"") + attribute.size() + 3;
-    return state.substr (0, at) + value + state.substr (state.find ('"', at));
 }
 
 // A text at the limits, as large as the reader takes, parses in at most this
@@ -396,7 +421,7 @@ TEST (StateHostileInput, TextsAtTheLimitsAreAcceptedAndParseAboutAsFastAsAPlainS
         { "text", withExtraContent (state, repeated ("\xF4\x8F\xBF\xBF", textLeft / 4)) },
         { "long value", withExtraAttributes (state, "v=\"" + repeated ("\xF4\x8F\xBF\xBF", textLeft / 4) + "\"") },
         { "long value with references at its end",
-          withValue (state, "blk1_pitch_stp1", std::string (textLeft - 10 * 1024, 'A') + repeated ("&#x1F600;", 1024)) },
+          withValue (state, "lastPresetFolder", std::string (textLeft - 10 * 1024, 'A') + repeated ("&#x1F600;", 1024)) },
         { "references beyond a value's first characters",
           withExtraAttributes (state, "v=\"" + repeated ("&gt;", textLeft / 4) + "\"") },
         { "preset name of raw '>'", withValue (state, "presetName", std::string (textLeft, '>')), cutName },

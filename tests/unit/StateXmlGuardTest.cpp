@@ -147,3 +147,32 @@ TEST (StateXmlGuard, KeepsTheFirstCharactersOfALongValueAndChecksTheRest)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getAllSubText(), longText);
 }
+
+TEST (StateXmlGuard, TellsWhichValuesItCut)
+{
+    // Text, comments and CDATA between the elements are no elements.
+    const auto n = QoXmlGuard::maxValueLength;
+    const auto over = "\"" + juce::String::repeatedString ("x", n + 1) + "\"";
+    const auto atLimit = "\"" + juce::String::repeatedString ("&gt;", n) + "\"";
+    const juce::String text = "<r a=" + over + " b=" + atLimit + "><!-- c -->text<![CDATA[z]]><b q=\"1\"><c z=" + over
+                              + "/></b>more<d/><e k=" + over + " m=" + atLimit + " n=" + over + "/></r>";
+    QoXmlGuard::CutValues cut;
+    const auto xml = QoXmlGuard::parse (text, &cut);
+    ASSERT_NE (xml, nullptr);
+    ASSERT_EQ (cut.size(), 4u);
+    const auto* e = xml->getChildByName ("e");
+    const std::vector<std::pair<const juce::XmlElement*, juce::String>> expected {
+        { xml.get(), "a" }, { xml->getChildByName ("b")->getChildByName ("c"), "z" }, { e, "k" }, { e, "n" } };
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ (cut[i].element, expected[i].first) << i;
+        EXPECT_EQ (cut[i].attribute, expected[i].second) << i;
+    }
+
+    // A text with nothing cut, or refused, leaves no entries behind.
+    EXPECT_NE (QoXmlGuard::parse ("<r a=" + atLimit + "/>", &cut), nullptr);
+    EXPECT_TRUE (cut.empty());
+    QoXmlGuard::parse (text, &cut);
+    EXPECT_EQ (QoXmlGuard::parse ("<r a=" + over + "><x:y/></r>", &cut), nullptr);
+    EXPECT_TRUE (cut.empty());
+}
