@@ -3,6 +3,7 @@
 #include "core/ParameterDefinitionTable.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -15,8 +16,8 @@ juce::AudioProcessorParameter* hostParameter (juce::AudioPluginInstance& instanc
 
 // A hosted VST3 with its parameters by our index. The host writes its
 // parameters from a writer thread of its own while its main thread turns
-// the message loop and runs an audio callback now and then; the plug-in's
-// own message thread runs beside both.
+// the message loop; an audio callback now and then runs on an audio thread
+// of its own; the plug-in's own message thread runs beside them.
 struct RacingHost
 {
     RacingHost()
@@ -28,10 +29,32 @@ struct RacingHost
         instance->prepareToPlay (44100.0, 128);
         for (int i = 0; i < ParameterDefinitionTable::numParameters; ++i)
             parameters[(size_t) i] = hostParameter (*instance, table.getId (i));
+
+        audio = std::thread ([this]
+        {
+            juce::AudioBuffer<float> buffer (2, 128);
+            juce::MidiBuffer midi;
+            while (! stopAudio.load())
+            {
+                if (blocksDone.load() < blocksAsked.load())
+                {
+                    instance->processBlock (buffer, midi);
+                    midi.clear();
+                    ++blocksDone;
+                }
+                else
+                {
+                    std::this_thread::sleep_for (std::chrono::microseconds (100));
+                }
+            }
+        });
     }
 
     ~RacingHost()
     {
+        stopAudio = true;
+        if (audio.joinable())
+            audio.join();
         if (instance != nullptr)
             instance->releaseResources();
     }
@@ -44,13 +67,12 @@ struct RacingHost
         writer.join();
     }
 
-    // One host block, on the host's main thread.
+    // One host block, on the host's audio thread.
     void processOnce()
     {
-        callbackStarts.push_back (juce::Time::getMillisecondCounterHiRes());
-        juce::AudioBuffer<float> buffer (2, 128);
-        juce::MidiBuffer midi;
-        instance->processBlock (buffer, midi);
+        const int wanted = ++blocksAsked;
+        while (blocksDone.load() < wanted)
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
     }
 
     // Lets every queued write and announcement arrive on both sides.
@@ -68,7 +90,9 @@ struct RacingHost
 
     ParameterDefinitionTable table;
     std::unique_ptr<juce::AudioPluginInstance> instance;
-    std::vector<double> callbackStarts;  // when each host block began
+    std::thread audio;
+    std::atomic<bool> stopAudio { false };
+    std::atomic<int> blocksAsked { 0 }, blocksDone { 0 };
     std::array<juce::AudioProcessorParameter*, ParameterDefinitionTable::numParameters> parameters {};
 };
 
@@ -96,20 +120,8 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
     // Each trial switches block 1 to another snapshot and writes its 64 step
     // values at once behind it, without waiting: the host and the plug-in
     // must end with every value written, and the host with the recalled
-    // values it did not write.
-    //
-    // One write can be hidden from the plug-in: JUCE 7.0.5's VST3 edit
-    // controller drops a write equal to the last value it saw, and it saw
-    // the value from before the switch (the recall is made inside the host's
-    // own call, where the plug-in cannot tell it). Such a write reaches the
-    // plug-in only with the host's next block. While the host's blocks keep
-    // coming the plug-in waits for that block, and the write must be kept.
-    // When they pause for longer than the plug-in counts as audio running
-    // (its audioActiveMs), the host has stopped as far as the plug-in can
-    // tell: the recalled value goes out and overwrites the hidden write, and
-    // host and plug-in must then read the same value. A starved test host
-    // pauses like that on a busy machine.
-    constexpr double pluginAudioActiveMs = 60.0;
+    // values it did not write. The writes are still queued in JUCE's host
+    // when the plug-in asks it to read every value again.
     RacingHost host;
     ASSERT_NE (host.instance, nullptr);
 
@@ -117,7 +129,7 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
     const int block = 0;
     const int base = 76 * block;
     const int snapIndex = base + 3;
-    int lost = 0, total = 0, hidden = 0;
+    int lost = 0, total = 0;
     juce::String firstLoss;
 
     for (int trial = 0; trial < 24; ++trial)
@@ -127,12 +139,6 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
             writes.emplace_back (base + o, randomLegalValue (host.table, base + o, random));
         const float snapshot = (float) (1 + trial % 7);
 
-        std::vector<float> before;
-        for (auto& w : writes)
-            before.push_back (host.plain (w.first));
-        const double blockBefore = host.callbackStarts.empty() ? -1.0e9 : host.callbackStarts.back();
-        const size_t blocksBefore = host.callbackStarts.size();
-
         host.write ([&]
         {
             host.parameters[(size_t) snapIndex]->setValue (host.normalised (snapIndex, snapshot));
@@ -140,7 +146,6 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
                 host.parameters[(size_t) index]->setValue (host.normalised (index, value));
         });
         host.settle();
-        const bool blocksKeptComing = host.callbackStarts[blocksBefore] - blockBefore < pluginAudioActiveMs;
 
         const auto xml = pluginStateXml (*host.instance);
         ASSERT_NE (xml, nullptr);
@@ -159,12 +164,6 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
             const float seen = host.plain (index);
             const float held = (float) xml->getDoubleAttribute (host.table.getId (index));
             const float tolerance = host.table.getRange (index).interval > 0.0f ? 1.0e-3f : 2.0e-3f;
-            const bool mayBeHidden = ! blocksKeptComing && std::abs (value - before[w]) <= tolerance;
-            if (mayBeHidden && std::abs (held - value) > tolerance && std::abs (seen - held) <= tolerance)
-            {
-                ++hidden;
-                continue;
-            }
             if (std::abs (seen - value) > tolerance || std::abs (held - value) > tolerance)
             {
                 if (lost++ == 0)
@@ -175,7 +174,6 @@ TEST (HostWrites, ASnapshotSwitchFollowedAtOnceByStepWritesKeepsEveryWrite)
     }
 
     EXPECT_EQ (lost, 0) << lost << " of " << total << " writes lost; first: " << firstLoss;
-    RecordProperty ("HiddenWritesAfterAPause", hidden);
 }
 
 TEST (HostWrites, AllWrittenAndSavedAtOnceRestoresWhatTheHostReads)
