@@ -7,22 +7,17 @@ namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
 
-// What this thread is doing for which notifier. A thread works for one
-// notifier at a time; an outer state is saved and put back.
+// What this thread is doing for which notifier (one at a time; an outer
+// state is saved and put back): own changes, the change being routed, and an
+// announcement that waits for that change's own notification to pass.
 struct ThreadState
 {
     const HostParameterNotifier* ownChangesOwner = nullptr;
     int ownChangesDepth = 0;
-    // The parameter change being routed on this thread, and whether it came
-    // in through the host's process call.
     const HostParameterNotifier* deliveryOwner = nullptr;
     int deliveryIndex = -1;
-    bool deliveryViaProcess = false;
-    // What the host must hear while a change is routed waits for that
-    // change's own notification to pass.
     HostParameterNotifier* announceOwner = nullptr;
     int announceAfterIndex = -1;
-    bool announceViaProcess = false;
     bool announceAtOnce = false;
 };
 
@@ -38,8 +33,8 @@ bool isMessageThread() noexcept
     return mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
 }
 
-// Whether changes made on this thread may be made inside the host's process
-// call: on a process thread, and on any thread not known as a UI thread.
+// Changes made on a process thread, or one not known as a UI thread, may be
+// made inside the host's process call.
 bool onProcessSide() noexcept
 {
     return processThread || ! (hostUiThread || isMessageThread());
@@ -80,7 +75,7 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
         if (t.announceOwner == &owner && t.announceAfterIndex == index)
         {
             t.announceOwner = nullptr;
-            owner.announce (t.announceViaProcess, t.announceAtOnce);
+            owner.announce (t.announceAtOnce);
         }
     }
 
@@ -104,21 +99,10 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 
     HostParameterNotifier& owner;
     std::atomic<juce::AudioProcessorListener*> inner;
-    std::atomic<bool> isEditController { false };
 };
 
 //==============================================================================
-HostParameterNotifier::HostParameterNotifier (juce::AudioProcessor& p) : processor (p)
-{
-    for (size_t i = 0; i < (size_t) maxParameters; ++i)
-    {
-        owed[i].store (false, relaxed);
-        owedOutputs[i].store (false, relaxed);
-        handedOut[i].store (false, relaxed);
-        announced[i].store (false, relaxed);
-        controllerWriteAt[i].store (-1, relaxed);
-    }
-}
+HostParameterNotifier::HostParameterNotifier (juce::AudioProcessor& p) : processor (p) {}
 
 HostParameterNotifier::~HostParameterNotifier()
 {
@@ -127,9 +111,7 @@ HostParameterNotifier::~HostParameterNotifier()
 
 juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorListener* listener)
 {
-    // A client registers its listeners when the host connects it, on the
-    // host's UI thread.
-    hostUiCall();
+    hostUiCall();  // the host connects the client on its UI thread
     if (listener == nullptr)
         return nullptr;
 
@@ -150,7 +132,6 @@ juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorL
 
     // JUCE's VST3 client registers its edit controller as a listener.
     auto* editController = dynamic_cast<Steinberg::Vst::IEditController*> (listener);
-    proxy->isEditController = editController != nullptr;
     proxy->inner.store (listener, std::memory_order_release);
 
     if (editController != nullptr)
@@ -172,7 +153,7 @@ juce::AudioProcessorListener* HostParameterNotifier::unwrap (juce::AudioProcesso
         if (p->inner.load (relaxed) != listener)
             continue;
 
-        if (p->isEditController)
+        if (p.get() == controllerProxy.load (relaxed))
         {
             controller.store (nullptr, std::memory_order_release);
             controllerProxy.store (nullptr, std::memory_order_release);
@@ -181,12 +162,6 @@ juce::AudioProcessorListener* HostParameterNotifier::unwrap (juce::AudioProcesso
         return p.get();
     }
     return listener;
-}
-
-void HostParameterNotifier::setComponentHandler (Steinberg::FUnknown* handler)
-{
-    // JUCE hands over the host's IComponentHandler as its FUnknown base.
-    componentHandler.store (static_cast<Steinberg::Vst::IComponentHandler*> (handler), std::memory_order_release);
 }
 
 //==============================================================================
@@ -226,34 +201,27 @@ void HostParameterNotifier::ownChangesEnded()
         // Inside the routing of a change: the host first hears of that
         // change (a plug-in client may drop the first notification it gets
         // inside the host's own parameter call), then of these.
-        announceAfter (t.deliveryIndex, t.deliveryViaProcess, ! t.deliveryViaProcess);
+        announceAfter (t.deliveryIndex, ! onProcessSide());
         return;
     }
 
-    // An announcement whose trigger never passed goes with these.
-    if (t.announceOwner == this)
-        t.announceOwner = nullptr;
-
-    announce (onProcessSide(), ! onProcessSide());
+    t.announceOwner = nullptr;  // an announcement whose trigger never passed goes with these
+    announce (! onProcessSide());
 }
 
-void HostParameterNotifier::announceAfter (int index, bool viaProcess, bool atOnce) noexcept
+void HostParameterNotifier::announceAfter (int index, bool atOnce) noexcept
 {
     auto& t = threadState;
     t.announceAtOnce = (t.announceOwner == this && t.announceAfterIndex == index && t.announceAtOnce) || atOnce;
     t.announceOwner = this;
     t.announceAfterIndex = index;
-    t.announceViaProcess = viaProcess;
 }
 
 //==============================================================================
 HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index, bool ownWrite) noexcept
 {
     auto& t = threadState;
-    const Delivery outer { t.deliveryOwner, t.deliveryIndex, t.deliveryViaProcess, false };
-
-    const bool viaProcess = onProcessSide();
-    bool isCopy = false;
+    Delivery outer { t.deliveryOwner, t.deliveryIndex, false };
     if (! ownWrite && controller.load (std::memory_order_acquire) != nullptr
         && juce::isPositiveAndBelow (index, maxParameters))
     {
@@ -264,35 +232,29 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
             // once while the host is stopped, and the host sends the same
             // write with its next process call, before that call's block: the
             // copy of a write stored already.
-            const auto at = controllerWriteAt[i].exchange (-1, relaxed);
-            isCopy = at >= 0 && at == blocksBegun.load (relaxed);
+            outer.isCopy = controllerWriteAt[i].exchange (0, relaxed) == blocksBegun.load (relaxed) + 1;
         }
         else
-        {
-            controllerWriteAt[i].store (blocksBegun.load (relaxed), relaxed);
-        }
+            controllerWriteAt[i].store (blocksBegun.load (relaxed) + 1, relaxed);
 
         // The host may have taken an announced value over this write that
         // it still held: it hears of the value once more.
         if (announced[i].exchange (false, relaxed))
         {
             owed[i].store (true, relaxed);
-            announceAfter (index, viaProcess, false);
+            announceAfter (index, false);
         }
     }
 
     t.deliveryOwner = this;
     t.deliveryIndex = index;
-    t.deliveryViaProcess = viaProcess;
-    return { outer.owner, outer.index, outer.viaProcess, isCopy };
+    return outer;
 }
 
 void HostParameterNotifier::endDelivery (const Delivery& outer) noexcept
 {
-    auto& t = threadState;
-    t.deliveryOwner = outer.owner;
-    t.deliveryIndex = outer.index;
-    t.deliveryViaProcess = outer.viaProcess;
+    threadState.deliveryOwner = outer.owner;
+    threadState.deliveryIndex = outer.index;
 }
 
 void HostParameterNotifier::parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept
@@ -318,30 +280,28 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
         // A writer's value between two steps is held as the nearest step:
         // the host hears of the step.
         owed[(size_t) index].store (true, relaxed);
-        announceAfter (index, onProcessSide(), false);
+        announceAfter (index, false);
     }
 }
 
 //==============================================================================
-void HostParameterNotifier::announce (bool viaProcess, bool atOnce)
+void HostParameterNotifier::announce (bool atOnce)
 {
-    // Where the host hears of the plug-in's own values follows from where
-    // they were set. On a thread that runs the host's process calls they go
-    // out with the next process call, as its output parameter changes (the
-    // client queues them there). The host is also asked to read every value
-    // again (restartComponent, kParamValuesChanged), which is what JUCE's own
-    // hosting and several others take in: at once where the change was made
-    // off the process threads (the plug-in's message thread, or a call the
-    // host made on its UI thread); otherwise, and for the announcements of
-    // host writes below, from the message thread's next turn or inside the
-    // host's next state call, gathered for all changes until then. The
-    // edit controller's copy follows every change, so what the host reads is
-    // what the plug-in holds when it reads. A host write that arrives after
-    // one of its parameters was announced is announced once more (the host
-    // may have taken the announced value over the write it still held), and
-    // the process copy of a write that came in through the edit controller is
-    // not stored a second time (a snapshot switch may have come in between).
+    // Where the host hears of the plug-in's own values follows from the
+    // thread that set them, never from a value. Set on a process thread (or
+    // one not known as a UI thread), they go out as the next process call's
+    // output parameter changes, and the host is asked to read every value
+    // again (restartComponent, kParamValuesChanged, which JUCE's own hosting
+    // needs) from the message thread's next turn or the host's next state
+    // call; set on the message thread or in a call the host made on its UI
+    // thread, the host is asked at once. The edit controller's copy follows
+    // every change, so a read gives what the plug-in holds then. A host write
+    // that follows an announcement of its parameter is announced once more
+    // (the host may have put the announced value over the write it still
+    // held), and the process copy of a write already taken through the edit
+    // controller is not stored again (a switch may have come in between).
     auto* c = controller.load (std::memory_order_acquire);
+    const bool viaProcess = onProcessSide();
     bool any = false;
     const auto& parameters = processor.getParameters();
 
@@ -360,7 +320,7 @@ void HostParameterNotifier::announce (bool viaProcess, bool atOnce)
 
         const float value = parameters[i]->getValue();
         for (auto& slot : proxies)
-            if (auto* proxy = slot.load (std::memory_order_acquire); proxy != nullptr && ! proxy->isEditController)
+            if (auto* proxy = slot.load (std::memory_order_acquire); proxy != nullptr && proxy != controllerProxy.load (relaxed))
                 if (auto* l = proxy->inner.load (std::memory_order_acquire))
                     l->audioProcessorParameterChanged (&processor, i, value);
     }
@@ -372,10 +332,7 @@ void HostParameterNotifier::announce (bool viaProcess, bool atOnce)
         anyOwedOutputs.store (true, std::memory_order_release);
 
     if (atOnce)
-    {
-        askHostToReread();
-        return;
-    }
+        return askHostToReread();
 
     rereadOwed.store (true, std::memory_order_release);
     if (! processThread)
@@ -386,14 +343,9 @@ void HostParameterNotifier::askHostToReread()
 {
     // The edit controller knows the handler the host gave it last, also one
     // given after the processor was connected.
-    Steinberg::Vst::IComponentHandler* handler = nullptr;
     if (auto* c = controller.load (std::memory_order_acquire))
-        handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler();
-    if (handler == nullptr)
-        handler = componentHandler.load (std::memory_order_acquire);
-
-    if (handler != nullptr)
-        handler->restartComponent (Steinberg::Vst::kParamValuesChanged);
+        if (auto* handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler())
+            handler->restartComponent (Steinberg::Vst::kParamValuesChanged);
 }
 
 void HostParameterNotifier::processBlockStarting() noexcept
@@ -422,29 +374,19 @@ void HostParameterNotifier::stateRestored() noexcept
 {
     // The client keeps what it was handed until a process call takes output
     // changes: those values are handed again as they are now.
-    bool any = false;
     for (size_t i = 0; i < (size_t) maxParameters; ++i)
     {
         if (handedOut[i].exchange (false, relaxed))
-        {
             owedOutputs[i].store (true, relaxed);
-            any = true;
-        }
-        controllerWriteAt[i].store (-1, relaxed);
+        controllerWriteAt[i].store (0, relaxed);
     }
-    if (any)
-        anyOwedOutputs.store (true, std::memory_order_release);
+    anyOwedOutputs.store (true, std::memory_order_release);
 }
 
-void HostParameterNotifier::hostUiCall() noexcept
+void HostParameterNotifier::hostUiCall (bool getState)
 {
     hostUiThread = true;
-}
-
-void HostParameterNotifier::hostStateCall()
-{
-    hostUiCall();
-    if (! onProcessSide())
+    if (getState && ! processThread)
         poll();
 }
 

@@ -8,11 +8,9 @@
 
 namespace Steinberg
 {
-class FUnknown;
 namespace Vst
 {
 class IEditController;
-class IComponentHandler;
 } // namespace Vst
 } // namespace Steinberg
 
@@ -36,8 +34,6 @@ public:
     // listener through these and register what they answer.
     juce::AudioProcessorListener* wrap (juce::AudioProcessorListener* listener);
     juce::AudioProcessorListener* unwrap (juce::AudioProcessorListener* listener);
-    // The VST3 host's component handler (VST3ClientExtensions).
-    void setComponentHandler (Steinberg::FUnknown* handler);
 
     // While one lives on a thread, the parameter changes made on that thread
     // are the plug-in's own. When the outermost ends, the host is told of
@@ -58,14 +54,12 @@ public:
     };
 
     // Around the routing of one parameter change (any thread). ownWrite: the
-    // plug-in's own write.
+    // plug-in's own write. isCopy: the host's process copy of a write that
+    // came in through the edit controller already, not to be stored again.
     struct Delivery
     {
         const HostParameterNotifier* owner;
         int index;
-        bool viaProcess;
-        // The host's process copy of a write that already came in through
-        // the edit controller: not to be stored again.
         bool isCopy;
     };
     Delivery beginDelivery (int index, bool ownWrite) noexcept;
@@ -85,30 +79,27 @@ public:
     // The host's calls that belong to its UI thread (connect, prepare, state)
     // make the calling thread one on which the host may be asked to read at
     // once. In getState a re-read still owed is asked for first.
-    void hostUiCall() noexcept;
-    void hostStateCall();
+    void hostUiCall (bool getState = false);
     // Message thread: a re-read owed by another thread.
     void poll();
 
 private:
     struct Proxy;
     void ownChangesEnded();
-    void announceAfter (int index, bool viaProcess, bool atOnce) noexcept;
-    void announce (bool viaProcess, bool atOnce);
+    void announceAfter (int index, bool atOnce) noexcept;
+    void announce (bool atOnce);
     void askHostToReread();
     void handleAsyncUpdate() override;
 
     juce::AudioProcessor& processor;
     // Proxies live as long as the notifier (an audio thread may be walking
-    // the processor's listeners while one is removed); the slots are read
-    // without a lock.
+    // the listeners while one is removed); the slots are read without a lock.
     static constexpr int maxProxies = 16;
     juce::CriticalSection proxyLock;
     std::vector<std::unique_ptr<Proxy>> ownedProxies;
     std::array<std::atomic<Proxy*>, maxProxies> proxies {};
     std::atomic<Proxy*> controllerProxy { nullptr };
     std::atomic<Steinberg::Vst::IEditController*> controller { nullptr };
-    std::atomic<Steinberg::Vst::IComponentHandler*> componentHandler { nullptr };
     std::array<juce::uint32, maxParameters> vstParamIds {};
 
     // Own changes not yet announced.
@@ -120,8 +111,8 @@ private:
     std::atomic<bool> anyOwedOutputs { false };
     // Announced values that no host write has followed yet.
     std::array<std::atomic<bool>, maxParameters> announced {};
-    // A host write that came in through the edit controller: the number of
-    // process blocks begun when it arrived, or -1.
+    // A host write that came in through the edit controller: one more than
+    // the number of process blocks begun when it arrived, or 0.
     std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
     std::atomic<juce::int64> blocksBegun { 0 };
     std::atomic<bool> rereadOwed { false };

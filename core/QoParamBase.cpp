@@ -228,12 +228,6 @@ bool QoParamBase::takeParameterChange (const juce::String& id, float& value, int
     return true;
 }
 
-void QoParamBase::restoreRoutedValue (int index, float previous) noexcept
-{
-    if (juce::isPositiveAndBelow (index, numParameters))
-        routedValues[(size_t) index].store (previous, relaxed);
-}
-
 bool QoParamBase::mayRecallSnapshots() const noexcept
 {
     return initialised && undoRoutingThread.load (relaxed) != juce::Thread::getCurrentThreadId();

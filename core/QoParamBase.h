@@ -79,9 +79,6 @@ public:
     // routed (unchanged, not a number, or collected during an undo step).
     // index and previous: the parameter and its value before the change.
     bool takeParameterChange (const juce::String& id, float& value, int& index, float& previous);
-    // Puts back the value a parameter's change was taken from (a change that
-    // is not stored after all).
-    void restoreRoutedValue (int index, float previous) noexcept;
     // The routing proper, supplied by the processor.
     virtual void routeParameterChange (const juce::String& id, float value) = 0;
     // Called after routed changes; the processor restarts its preset-modified timer.

@@ -61,11 +61,6 @@ void Qoktr2FreeAudioProcessor::removeListener (juce::AudioProcessorListener* lis
     juce::AudioProcessor::removeListener (hostNotifier->unwrap (listener));
 }
 
-void Qoktr2FreeAudioProcessor::setIComponentHandler (Steinberg::FUnknown* handler)
-{
-    hostNotifier->setComponentHandler (handler);
-}
-
 const juce::String Qoktr2FreeAudioProcessor::getName() const
 {
     return "QO-KTR2 free";
@@ -217,7 +212,7 @@ juce::AudioProcessorEditor* Qoktr2FreeAudioProcessor::createEditor()
 
 void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    hostNotifier->hostStateCall();
+    hostNotifier->hostUiCall (true);
     pluginState.getStateInformation (destData);
 }
 
@@ -248,7 +243,6 @@ void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String& parameterID
     {
         // The host's second delivery of a write that is stored already: the
         // parameter goes back to what it held.
-        restoreRoutedValue (index, previous);
         const HostParameterNotifier::OwnChanges own (*hostNotifier);
         setParameterByIndex (index, previous);
     }

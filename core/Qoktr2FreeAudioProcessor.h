@@ -20,8 +20,7 @@
 // engine run once per audio block.
 class Qoktr2FreeAudioProcessor : public juce::AudioProcessor,
                                  public QoParamBase,
-                                 public PluginSettingState,
-                                 public juce::VST3ClientExtensions
+                                 public PluginSettingState
 {
 public:
     Qoktr2FreeAudioProcessor();
@@ -80,7 +79,6 @@ public:
     // the host notifier, which tells it of the plug-in's own changes.
     void addListener (juce::AudioProcessorListener* listener) override;
     void removeListener (juce::AudioProcessorListener* listener) override;
-    void setIComponentHandler (Steinberg::FUnknown* handler) override;
     // The processor's timers are those of its MultiTimer; the settings side's
     // single timer belongs to MIDI learn.
     using juce::MultiTimer::startTimer;
