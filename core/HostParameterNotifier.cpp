@@ -237,13 +237,10 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         else
             controllerWriteAt[i].store (blocksBegun.load (relaxed) + 1, relaxed);
 
-        // The host may have taken an announced value over this write that
-        // it still held: it hears of the value once more.
+        // The host may have put an announced value over this write that it
+        // still held: it hears of the value once more.
         if (announced[i].exchange (false, relaxed))
-        {
-            owed[i].store (true, relaxed);
-            announceAfter (index, false);
-        }
+            oweAfterThisChange (index);
     }
 
     t.deliveryOwner = this;
@@ -271,17 +268,18 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
     if (c != nullptr)
         c->setParamNormalized (vstParamIds[(size_t) index], (double) value);
 
+    // A writer's value between two steps is held as the nearest step: the
+    // host hears of the step.
     if (threadState.ownChangesOwner == this)
-    {
         owed[(size_t) index].store (true, relaxed);
-    }
     else if (c != nullptr && ! ownWrite && std::abs (givenValue - value) > 1.0e-6f && isStepped (parameter))
-    {
-        // A writer's value between two steps is held as the nearest step:
-        // the host hears of the step.
-        owed[(size_t) index].store (true, relaxed);
-        announceAfter (index, false);
-    }
+        oweAfterThisChange (index);
+}
+
+void HostParameterNotifier::oweAfterThisChange (int index) noexcept
+{
+    owed[(size_t) index].store (true, relaxed);
+    announceAfter (index, false);
 }
 
 //==============================================================================
