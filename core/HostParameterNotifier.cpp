@@ -230,17 +230,19 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         {
             // JUCE's client applies a write through the edit controller at
             // once while the host is stopped, and the host sends the same
-            // write with its next process call, before that call's block: the
-            // copy of a write stored already.
-            outer.isCopy = controllerWriteAt[i].exchange (0, relaxed) == blocksBegun.load (relaxed) + 1;
+            // write with its next process call (a call under way when the
+            // write came may begin its block first): the copy of a write
+            // stored already.
+            const auto at = controllerWriteAt[i].exchange (0, relaxed);
+            outer.isCopy = at != 0 && at >= blocksBegun.load (relaxed);
         }
         else
             controllerWriteAt[i].store (blocksBegun.load (relaxed) + 1, relaxed);
 
         // The host may have put an announced value over this write that it
-        // still held: it hears of the value once more.
+        // still held: it reads again.
         if (announced[i].exchange (false, relaxed))
-            oweAfterThisChange (index);
+            rereadLater();
     }
 
     t.deliveryOwner = this;
@@ -269,17 +271,18 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
         c->setParamNormalized (vstParamIds[(size_t) index], (double) value);
 
     // A writer's value between two steps is held as the nearest step: the
-    // host hears of the step.
+    // host reads it.
     if (threadState.ownChangesOwner == this)
         owed[(size_t) index].store (true, relaxed);
     else if (c != nullptr && ! ownWrite && std::abs (givenValue - value) > 1.0e-6f && isStepped (parameter))
-        oweAfterThisChange (index);
+        rereadLater();
 }
 
-void HostParameterNotifier::oweAfterThisChange (int index) noexcept
+void HostParameterNotifier::rereadLater() noexcept
 {
-    owed[(size_t) index].store (true, relaxed);
-    announceAfter (index, false);
+    rereadOwed.store (true, std::memory_order_release);
+    if (! processThread)
+        triggerAsyncUpdate();  // a process thread leaves it to the processor's poll
 }
 
 //==============================================================================
@@ -294,10 +297,11 @@ void HostParameterNotifier::announce (bool atOnce)
     // call; set on the message thread or in a call the host made on its UI
     // thread, the host is asked at once. The edit controller's copy follows
     // every change, so a read gives what the plug-in holds then. A host write
-    // that follows an announcement of its parameter is announced once more
-    // (the host may have put the announced value over the write it still
-    // held), and the process copy of a write already taken through the edit
-    // controller is not stored again (a switch may have come in between).
+    // that follows an announcement of its parameter, and a value between two
+    // steps, are followed by a re-read only (JUCE's hosting hands output
+    // changes to the edit controller later, as writes). The process copy of
+    // a write already taken through the edit controller is not stored again
+    // (a switch may have come in between).
     auto* c = controller.load (std::memory_order_acquire);
     const bool viaProcess = onProcessSide();
     bool any = false;
@@ -331,10 +335,7 @@ void HostParameterNotifier::announce (bool atOnce)
 
     if (atOnce)
         return askHostToReread();
-
-    rereadOwed.store (true, std::memory_order_release);
-    if (! processThread)
-        triggerAsyncUpdate();  // a process thread leaves it to the processor's poll
+    rereadLater();
 }
 
 void HostParameterNotifier::askHostToReread()

@@ -87,7 +87,7 @@ private:
     struct Proxy;
     void ownChangesEnded();
     void announceAfter (int index, bool atOnce) noexcept;
-    void oweAfterThisChange (int index) noexcept;
+    void rereadLater() noexcept;
     void announce (bool atOnce);
     void askHostToReread();
     void handleAsyncUpdate() override;
