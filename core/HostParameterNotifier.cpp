@@ -200,8 +200,9 @@ void HostParameterNotifier::ownChangesEnded()
     {
         // Inside the routing of a change: the host first hears of that
         // change (a plug-in client may drop the first notification it gets
-        // inside the host's own parameter call), then of these.
-        announceAfter (t.deliveryIndex, ! onProcessSide());
+        // inside the host's own parameter call), then of these; a host that
+        // hands on several writes in one call reads after the last of them.
+        announceAfter (t.deliveryIndex, ! processThread && isMessageThread());
         return;
     }
 
@@ -294,8 +295,10 @@ void HostParameterNotifier::announce (bool atOnce)
     // output parameter changes, and the host is asked to read every value
     // again (restartComponent, kParamValuesChanged, which JUCE's own hosting
     // needs) from the message thread's next turn or the host's next state
-    // call; set on the message thread or in a call the host made on its UI
-    // thread, the host is asked at once. The edit controller's copy follows
+    // call; set on the message thread, or by a state restore or a pattern
+    // copy in a call the host made on its UI thread, the host is asked at
+    // once (a host write that recalls is read after from the message
+    // thread, behind the host's other queued writes). The edit controller's copy follows
     // every change, so a read gives what the plug-in holds then. A host write
     // that follows an announcement of its parameter, and a value between two
     // steps, are followed by a re-read only (JUCE's hosting hands output

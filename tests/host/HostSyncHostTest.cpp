@@ -474,8 +474,9 @@ struct RawRow
         return agree() ? juce::String() : "expected " + juce::String (value) + ": " + describe();
     }
 
-    // Stopped: snapshot 0 holds in0, snapshot 1 in1, snapshot 0 in use.
-    void setUp (const Kind& k)
+    // Stopped: snapshot 0 holds in0, snapshot 1 in1, snapshot 0 in use; the
+    // row starts once host and plug-in are at rest.
+    juce::String setUp (const Kind& k)
     {
         host.process (false);
         for (auto [index, value] : { std::pair<int, float> { snapIndex, 1.0f }, { k.index, k.inSnapshot1 }, { snapIndex, 0.0f }, { k.index, k.inSnapshot0 } })
@@ -483,6 +484,7 @@ struct RawRow
             host.writeThroughController (id (index), norm (index, value));
             host.process (false);
         }
+        return settlesOn (k.index, k.inSnapshot0);
     }
 
     // What each snapshot holds, read by switching to it while stopped.
@@ -521,7 +523,11 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                 failures.add (rowName + ": the plug-in did not load");
                 continue;
             }
-            row.setUp (k);
+            if (auto problem = row.setUp (k); problem.isNotEmpty())
+            {
+                failures.add (rowName + ": setting up: " + problem);
+                continue;
+            }
             auto& host = row.host;
             const auto kId = row.id (k.index), snapId = row.id (snapIndex);
 
@@ -585,6 +591,8 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     // halves: it is asked to read the recalled values anyway.
                     host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
                     host.process (false);
+                    for (int i = 0; i < 400 && host.restartCount.load() == 0; ++i)
+                        std::this_thread::sleep_for (std::chrono::milliseconds (5));
                     if (host.restartCount.load() == 0)
                         problem = "the host was never asked to read the recalled values";
                     break;
