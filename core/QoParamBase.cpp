@@ -160,13 +160,22 @@ void QoParamBase::loadChainerSnapshotParameters (int snapshot, ChainerData& chai
 {
     const auto& snap = chainer.snapshots[(size_t) juce::jlimit (0, ChainerData::numSnapshots - 1, snapshot)];
     const HostParameterNotifier::OwnChanges own (*hostNotifier);
+    const auto start = hostWriteClock.load (relaxed);
 
     for (int i = 0; i < ChainerData::numSteps; ++i)
-        setParameterByIndex (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed));
+        setRecalledParameter (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed), start);
 
-    setParameterByIndex (chainerDirectionIndex, (float) snap.direction.load (relaxed));
-    setParameterByIndex (chainerSizeIndex, (float) snap.size.load (relaxed));
-    setParameterByIndex (chainerSpeedIndex, (float) snap.speed.load (relaxed));
+    setRecalledParameter (chainerDirectionIndex, (float) snap.direction.load (relaxed), start);
+    setRecalledParameter (chainerSizeIndex, (float) snap.size.load (relaxed), start);
+    setRecalledParameter (chainerSpeedIndex, (float) snap.speed.load (relaxed), start);
+}
+
+void QoParamBase::setRecalledParameter (int index, float value, juce::uint32 recallStart)
+{
+    // A host write that reached this parameter on another thread after the
+    // recall began is newer than the recall: it stays.
+    if (juce::isPositiveAndBelow (index, numParameters) && lastHostWrite[(size_t) index].load (relaxed) <= recallStart)
+        setParameterByIndex (index, value);
 }
 
 void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockData& data)
@@ -177,6 +186,7 @@ void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockDat
     const auto& snap = data.snapshots[(size_t) juce::jlimit (0, BlockData::numSnapshots - 1, snapshot)];
     const int base = parametersPerBlock * block;
     const HostParameterNotifier::OwnChanges own (*hostNotifier);
+    const auto start = hostWriteClock.load (relaxed);
 
     for (int o : snapshotParamOffsets)
     {
@@ -196,7 +206,7 @@ void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockDat
             else if (o < BlockData::firstShiftIndex)          value = snap.probability[step].load (relaxed);
             else                                              value = snap.shift[step].load (relaxed);
         }
-        setParameterByIndex (base + o, value);
+        setRecalledParameter (base + o, value, start);
     }
 }
 
@@ -211,21 +221,22 @@ bool QoParamBase::takeParameterChange (const juce::String& id, float& value, int
         return false;
 
     value = parameterTable.getRange (index).snapToLegalValue (value);
-    previous = routedValues[(size_t) index].load (relaxed);
+    if (! inOwnWrite())
+        lastHostWrite[(size_t) index].store (hostWriteClock.fetch_add (1, relaxed) + 1, relaxed);
 
     if (undoThread.load (relaxed) == juce::Thread::getCurrentThreadId())
     {
+        previous = routedValues[(size_t) index].load (relaxed);
         undoneChanges.set ((size_t) index);
         return false;
     }
 
     // The parameter tree reports the first set of every parameter even when
-    // the value stays the same; only real changes are routed.
-    if (initialised && previous == value)
-        return false;
-
-    routedValues[(size_t) index].store (value, relaxed);
-    return true;
+    // the value stays the same; only real changes are routed. A host may
+    // hand one write to two threads at once (JUCE's VST3 client applies an
+    // edit-controller write while its process copy arrives): one routes it.
+    previous = routedValues[(size_t) index].exchange (value, relaxed);
+    return ! (initialised && previous == value);
 }
 
 bool QoParamBase::mayRecallSnapshots() const noexcept
