@@ -160,22 +160,13 @@ void QoParamBase::loadChainerSnapshotParameters (int snapshot, ChainerData& chai
 {
     const auto& snap = chainer.snapshots[(size_t) juce::jlimit (0, ChainerData::numSnapshots - 1, snapshot)];
     const HostParameterNotifier::OwnChanges own (*hostNotifier);
-    const auto start = hostWriteClock.load (relaxed);
 
     for (int i = 0; i < ChainerData::numSteps; ++i)
-        setRecalledParameter (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed), start);
+        setParameterByIndex (chainerFirstStepIndex + i, (float) snap.stepBlock[(size_t) i].load (relaxed));
 
-    setRecalledParameter (chainerDirectionIndex, (float) snap.direction.load (relaxed), start);
-    setRecalledParameter (chainerSizeIndex, (float) snap.size.load (relaxed), start);
-    setRecalledParameter (chainerSpeedIndex, (float) snap.speed.load (relaxed), start);
-}
-
-void QoParamBase::setRecalledParameter (int index, float value, juce::uint32 recallStart)
-{
-    // A host write that reached this parameter on another thread after the
-    // recall began is newer than the recall: it stays.
-    if (juce::isPositiveAndBelow (index, numParameters) && lastHostWrite[(size_t) index].load (relaxed) <= recallStart)
-        setParameterByIndex (index, value);
+    setParameterByIndex (chainerDirectionIndex, (float) snap.direction.load (relaxed));
+    setParameterByIndex (chainerSizeIndex, (float) snap.size.load (relaxed));
+    setParameterByIndex (chainerSpeedIndex, (float) snap.speed.load (relaxed));
 }
 
 void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockData& data)
@@ -186,7 +177,6 @@ void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockDat
     const auto& snap = data.snapshots[(size_t) juce::jlimit (0, BlockData::numSnapshots - 1, snapshot)];
     const int base = parametersPerBlock * block;
     const HostParameterNotifier::OwnChanges own (*hostNotifier);
-    const auto start = hostWriteClock.load (relaxed);
 
     for (int o : snapshotParamOffsets)
     {
@@ -206,7 +196,7 @@ void QoParamBase::loadBlockSnapshotParameters (int block, int snapshot, BlockDat
             else if (o < BlockData::firstShiftIndex)          value = snap.probability[step].load (relaxed);
             else                                              value = snap.shift[step].load (relaxed);
         }
-        setRecalledParameter (base + o, value, start);
+        setParameterByIndex (base + o, value);
     }
 }
 
@@ -221,8 +211,6 @@ bool QoParamBase::takeParameterChange (const juce::String& id, float& value, int
         return false;
 
     value = parameterTable.getRange (index).snapToLegalValue (value);
-    if (! inOwnWrite())
-        lastHostWrite[(size_t) index].store (hostWriteClock.fetch_add (1, relaxed) + 1, relaxed);
 
     if (undoThread.load (relaxed) == juce::Thread::getCurrentThreadId())
     {

@@ -131,10 +131,6 @@ private:
     GestureEndFlusher gestureEndFlusher { *this };
 
     std::array<std::atomic<float>, numParameters> routedValues {};
-    // Host writes numbered as they arrive, and the last one of each parameter.
-    std::atomic<juce::uint32> hostWriteClock { 0 };
-    std::array<std::atomic<juce::uint32>, numParameters> lastHostWrite {};
-    void setRecalledParameter (int index, float value, juce::uint32 recallStart);
     std::atomic<juce::Thread::ThreadID> undoThread { nullptr };
     std::atomic<juce::Thread::ThreadID> undoRoutingThread { nullptr };
     std::bitset<numParameters> undoneChanges;
