@@ -282,6 +282,7 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
 void HostParameterNotifier::rereadLater() noexcept
 {
     rereadOwed.store (true, std::memory_order_release);
+    rereadBeforeState.store (true, std::memory_order_release);
     if (! processThread)
         triggerAsyncUpdate();  // a process thread leaves it to the processor's poll
 }
@@ -387,9 +388,15 @@ void HostParameterNotifier::stateRestored() noexcept
 
 void HostParameterNotifier::hostUiCall (bool getState)
 {
+    // A save reads the host's values with the state: a re-read asked for
+    // from the message thread since the last save may not have reached a
+    // host yet, so it is asked for again here, at once.
     hostUiThread = true;
-    if (getState && ! processThread)
-        poll();
+    if (getState && ! processThread && rereadBeforeState.exchange (false, std::memory_order_acq_rel))
+    {
+        rereadOwed.store (false, std::memory_order_release);
+        askHostToReread();
+    }
 }
 
 void HostParameterNotifier::poll()
