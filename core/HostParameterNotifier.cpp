@@ -200,9 +200,8 @@ void HostParameterNotifier::ownChangesEnded()
     {
         // Inside the routing of a change: the host first hears of that
         // change (a plug-in client may drop the first notification it gets
-        // inside the host's own parameter call), then of these; a host that
-        // hands on several writes in one call reads after the last of them.
-        announceAfter (t.deliveryIndex, ! processThread && isMessageThread());
+        // inside the host's own parameter call), then of these.
+        announceAfter (t.deliveryIndex, ! onProcessSide());
         return;
     }
 
@@ -282,7 +281,6 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
 void HostParameterNotifier::rereadLater() noexcept
 {
     rereadOwed.store (true, std::memory_order_release);
-    rereadBeforeState.store (true, std::memory_order_release);
     if (! processThread)
         triggerAsyncUpdate();  // a process thread leaves it to the processor's poll
 }
@@ -296,16 +294,15 @@ void HostParameterNotifier::announce (bool atOnce)
     // output parameter changes, and the host is asked to read every value
     // again (restartComponent, kParamValuesChanged, which JUCE's own hosting
     // needs) from the message thread's next turn or the host's next state
-    // call; set on the message thread, or by a state restore or a pattern
-    // copy in a call the host made on its UI thread, the host is asked at
-    // once (a host write that recalls is read after from the message
-    // thread, behind the host's other queued writes). The edit controller's copy follows
-    // every change, so a read gives what the plug-in holds then. A host write
-    // that follows an announcement of its parameter, and a value between two
-    // steps, are followed by a re-read only (JUCE's hosting hands output
-    // changes to the edit controller later, as writes). The process copy of
-    // a write already taken through the edit controller is not stored again
-    // (a switch may have come in between).
+    // call; set on the message thread or in a call the host made on its UI
+    // thread, the host is asked at once, inside that call. The edit
+    // controller's copy follows every change, so a read gives what the
+    // plug-in holds then. A host write that follows an announcement of its
+    // parameter, and a value between two steps, are followed by a re-read
+    // only (JUCE's hosting hands output changes to the edit controller
+    // later, as writes). The process copy of a write already taken through
+    // the edit controller is not stored again (a switch may have come in
+    // between).
     auto* c = controller.load (std::memory_order_acquire);
     const bool viaProcess = onProcessSide();
     bool any = false;
@@ -388,15 +385,12 @@ void HostParameterNotifier::stateRestored() noexcept
 
 void HostParameterNotifier::hostUiCall (bool getState)
 {
-    // A save reads the host's values with the state: a re-read asked for
-    // from the message thread since the last save may not have reached a
-    // host yet, so it is asked for again here, at once.
+    // A save reads the host's values with the state: a re-read still owed
+    // is asked for first. (Only one still owed: Ardour answers a re-read by
+    // sending the values it reads as writes, over a write it has queued.)
     hostUiThread = true;
-    if (getState && ! processThread && rereadBeforeState.exchange (false, std::memory_order_acq_rel))
-    {
-        rereadOwed.store (false, std::memory_order_release);
-        askHostToReread();
-    }
+    if (getState && ! processThread)
+        poll();
 }
 
 void HostParameterNotifier::poll()

@@ -116,5 +116,5 @@ private:
     // the number of process blocks begun when it arrived, or 0.
     std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
     std::atomic<juce::int64> blocksBegun { 0 };
-    std::atomic<bool> rereadOwed { false }, rereadBeforeState { false };
+    std::atomic<bool> rereadOwed { false };
 };
