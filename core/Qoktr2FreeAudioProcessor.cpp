@@ -127,6 +127,7 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);
 
+    revertCopies();
     hostNotifier->processBlockStarting();
     runEngine (midiMessages, numSamples);
 
@@ -148,6 +149,7 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     // The note-offs join the host's MIDI only after the engine has read it,
     // so the engine never takes its own note-offs for incoming notes.
     const int numSamples = buffer.getNumSamples();
+    revertCopies();
     hostNotifier->processBlockStarting();
 
     // There is no audio input to pass through: every output channel is
@@ -176,6 +178,17 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
         }
         midiMessages.addEvents (bypassNoteOffs, 0, -1, 0);
     }
+}
+
+void Qoktr2FreeAudioProcessor::revertCopies()
+{
+    if (! anyCopyRevertOwed.exchange (false, std::memory_order_acq_rel))
+        return;
+
+    const HostParameterNotifier::OwnChanges own (*hostNotifier);
+    for (int i = 0; i < numParameters; ++i)
+        if (copyRevertOwed[(size_t) i].exchange (false, std::memory_order_acq_rel))
+            setParameterByIndex (i, copyRevertValue[(size_t) i].load (std::memory_order_relaxed));
 }
 
 void Qoktr2FreeAudioProcessor::queueTransposeEvents()
@@ -242,12 +255,17 @@ void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String& parameterID
     if (delivery.isCopy)
     {
         // The host's second delivery of a write that is stored already: the
-        // parameter goes back to what it held.
-        const HostParameterNotifier::OwnChanges own (*hostNotifier);
-        setParameterByIndex (index, previous);
+        // parameter goes back to what it held at the start of the next block,
+        // outside this parameter's own notification (a nested set of the same
+        // parameter there could deadlock against a host thread setting it).
+        copyRevertValue[(size_t) index].store (previous, std::memory_order_relaxed);
+        copyRevertOwed[(size_t) index].store (true, std::memory_order_release);
+        anyCopyRevertOwed.store (true, std::memory_order_release);
     }
     else
     {
+        if (index >= 0)
+            copyRevertOwed[(size_t) index].store (false, std::memory_order_relaxed);
         routeParameterChange (parameterID, newValue);
     }
     hostNotifier->endDelivery (delivery);

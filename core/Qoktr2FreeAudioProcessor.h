@@ -128,6 +128,11 @@ public:
 
 private:
     void runEngine (juce::MidiBuffer& midiIn, int numSamples);
+    // Puts back parameters whose host process copy was not stored.
+    void revertCopies();
+    std::array<std::atomic<float>, numParameters> copyRevertValue {};
+    std::array<std::atomic<bool>, numParameters> copyRevertOwed {};
+    std::atomic<bool> anyCopyRevertOwed { false };
     void queueTransposeEvents();
 
     juce::MidiBuffer engineMidiOut;
