@@ -49,6 +49,45 @@ juce::uint32 vst3IdFor (juce::AudioProcessorParameter* parameter)
     return 0;
 }
 
+// The edit controller's copy of a value follows the processor's. It is
+// written as it stands (the controller's setter would push a value read before
+// another thread's change back into the processor), and again while the value
+// moves under it, so the last write is always of the value that stands.
+struct ControllerCopy : Steinberg::Vst::Parameter
+{
+    struct Controller : Steinberg::Vst::EditController
+    {
+        static const auto& parametersOf (Steinberg::Vst::IEditController& c) noexcept
+        {
+            return static_cast<Steinberg::Vst::EditController&> (c).*(&Controller::parameters);
+        }
+    };
+
+    // JUCE's client lists the processor's parameters in their order.
+    static Steinberg::Vst::Parameter* find (Steinberg::Vst::IEditController& c, int index, juce::uint32 id) noexcept
+    {
+        const auto& all = Controller::parametersOf (c);
+        const auto n = all.getParameterCount();
+        for (auto k = index < n ? index : 0; k < n; ++k)
+            if (auto* p = all.getParameterByIndex (k); p != nullptr && p->getInfo().id == id)
+                return p;
+        return nullptr;
+    }
+
+    static void follow (Steinberg::Vst::Parameter& copy, juce::AudioProcessorParameter& parameter, float value) noexcept
+    {
+        for (auto member = &ControllerCopy::valueNormalized;;)
+        {
+            double v = value;
+            __atomic_store (&(copy.*member), &v, __ATOMIC_RELAXED);
+            if (const float now = parameter.getValue(); now != value)
+                value = now;
+            else
+                return;
+        }
+    }
+};
+
 bool isStepped (juce::AudioProcessorParameter* parameter)
 {
     auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
@@ -268,7 +307,8 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
 
     const float value = parameter->getValue();
     if (c != nullptr)
-        c->setParamNormalized (vstParamIds[(size_t) index], (double) value);
+        if (auto* copy = ControllerCopy::find (*c, index, vstParamIds[(size_t) index]))
+            ControllerCopy::follow (*copy, *parameter, value);
 
     // A writer's value between two steps is held as the nearest step: the
     // host reads it.
