@@ -6,14 +6,15 @@
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
+constexpr auto acquire = std::memory_order_acquire;
+constexpr auto release = std::memory_order_release;
 
-// What this thread is doing for which notifier (one at a time; an outer
-// state is saved and put back): own changes, the change being routed, and an
+// What this thread is doing for which notifier (one at a time; an outer state
+// is saved and put back): own changes, the change being routed, and an
 // announcement that waits for that change's own notification to pass.
 struct ThreadState
 {
     const HostParameterNotifier* ownChangesOwner = nullptr;
-    int ownChangesDepth = 0;
     const HostParameterNotifier* deliveryOwner = nullptr;
     int deliveryIndex = -1;
     HostParameterNotifier* announceOwner = nullptr;
@@ -27,32 +28,19 @@ thread_local ThreadState threadState;
 thread_local bool processThread = false;
 thread_local bool hostUiThread = false;
 
-bool isMessageThread() noexcept
-{
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    return mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
-}
-
-// Changes made on a process thread, or one not known as a UI thread, may be
+// Changes made on a process thread, or on one not known as a UI thread, may be
 // made inside the host's process call.
 bool onProcessSide() noexcept
 {
-    return processThread || ! (hostUiThread || isMessageThread());
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    const bool messageThread = mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
+    return processThread || ! (hostUiThread || messageThread);
 }
 
-// The id JUCE's VST3 client gives a parameter: the hash of its string id,
-// without the sign bit.
-juce::uint32 vst3IdFor (juce::AudioProcessorParameter* parameter)
-{
-    if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
-        return (juce::uint32) withId->paramID.hashCode() & 0x7fffffffu;
-    return 0;
-}
-
-// The edit controller's copy of a value follows the processor's. It is
-// written as it stands (the controller's setter would push a value read before
-// another thread's change back into the processor), and again while the value
-// moves under it, so the last write is always of the value that stands.
+// The edit controller's copy of a value follows the processor's. It is written
+// as it stands (the controller's setter would push a value read before another
+// thread's change back into the processor), and again while the value moves
+// under it, so that the last write is always of the value that stands.
 struct ControllerCopy : Steinberg::Vst::Parameter
 {
     struct Controller : Steinberg::Vst::EditController
@@ -63,42 +51,35 @@ struct ControllerCopy : Steinberg::Vst::Parameter
         }
     };
 
-    // JUCE's client lists the processor's parameters in their order.
-    static Steinberg::Vst::Parameter* find (Steinberg::Vst::IEditController& c, int index, juce::uint32 id) noexcept
+    static void follow (Steinberg::Vst::IEditController& c, int index, juce::uint32 id, juce::AudioProcessorParameter& parameter) noexcept
     {
+        // JUCE's client lists the processor's parameters in their order.
         const auto& all = Controller::parametersOf (c);
-        const auto n = all.getParameterCount();
-        for (auto k = index < n ? index : 0; k < n; ++k)
+        Steinberg::Vst::Parameter* copy = nullptr;
+        for (auto k = index < all.getParameterCount() ? index : 0; copy == nullptr && k < all.getParameterCount(); ++k)
             if (auto* p = all.getParameterByIndex (k); p != nullptr && p->getInfo().id == id)
-                return p;
-        return nullptr;
-    }
+                copy = p;
 
-    static void follow (Steinberg::Vst::Parameter& copy, juce::AudioProcessorParameter& parameter, float value) noexcept
-    {
-        for (auto member = &ControllerCopy::valueNormalized;;)
+        for (double v = -1.0; copy != nullptr && v != (double) parameter.getValue();)
         {
-            double v = value;
-            __atomic_store (&(copy.*member), &v, __ATOMIC_RELAXED);
-            if (const float now = parameter.getValue(); now != value)
-                value = now;
-            else
-                return;
+            v = (double) parameter.getValue();
+            __atomic_store (&(copy->*(&ControllerCopy::valueNormalized)), &v, __ATOMIC_RELAXED);
         }
     }
 };
-
-bool isStepped (juce::AudioProcessorParameter* parameter)
-{
-    auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-    return ranged != nullptr && ranged->getNormalisableRange().interval > 0.0f;
-}
 } // namespace
 
 //==============================================================================
 struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 {
     Proxy (HostParameterNotifier& o, juce::AudioProcessorListener* l) : owner (o), inner (l) {}
+
+    template <typename Call>
+    void forward (Call&& call)
+    {
+        if (auto* l = inner.load (acquire))
+            call (*l);
+    }
 
     void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value) override
     {
@@ -107,9 +88,7 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
         if (threadState.ownChangesOwner == &owner && juce::isPositiveAndBelow (index, maxParameters))
             return;
 
-        if (auto* l = inner.load (std::memory_order_acquire))
-            l->audioProcessorParameterChanged (p, index, value);
-
+        forward ([&] (auto& l) { l.audioProcessorParameterChanged (p, index, value); });
         auto& t = threadState;
         if (t.announceOwner == &owner && t.announceAfterIndex == index)
         {
@@ -118,22 +97,17 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
         }
     }
 
-    void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details) override
+    void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& d) override
     {
-        if (auto* l = inner.load (std::memory_order_acquire))
-            l->audioProcessorChanged (p, details);
+        forward ([&] (auto& l) { l.audioProcessorChanged (p, d); });
     }
-
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int index) override
     {
-        if (auto* l = inner.load (std::memory_order_acquire))
-            l->audioProcessorParameterChangeGestureBegin (p, index);
+        forward ([&] (auto& l) { l.audioProcessorParameterChangeGestureBegin (p, index); });
     }
-
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int index) override
     {
-        if (auto* l = inner.load (std::memory_order_acquire))
-            l->audioProcessorParameterChangeGestureEnd (p, index);
+        forward ([&] (auto& l) { l.audioProcessorParameterChangeGestureEnd (p, index); });
     }
 
     HostParameterNotifier& owner;
@@ -142,11 +116,7 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 
 //==============================================================================
 HostParameterNotifier::HostParameterNotifier (juce::AudioProcessor& p) : processor (p) {}
-
-HostParameterNotifier::~HostParameterNotifier()
-{
-    cancelPendingUpdate();
-}
+HostParameterNotifier::~HostParameterNotifier() { cancelPendingUpdate(); }
 
 juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorListener* listener)
 {
@@ -162,24 +132,23 @@ juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorL
 
     if (proxy == nullptr)
     {
-        if (ownedProxies.size() >= (size_t) maxProxies)
+        if (ownedProxies.size() >= proxies.size())
             return listener;  // more listeners than any client registers: passed on unwrapped
-        ownedProxies.push_back (std::make_unique<Proxy> (*this, listener));
-        proxy = ownedProxies.back().get();
-        proxies[ownedProxies.size() - 1].store (proxy, std::memory_order_release);
+        proxy = ownedProxies.emplace_back (std::make_unique<Proxy> (*this, listener)).get();
+        proxies[ownedProxies.size() - 1].store (proxy, release);
     }
+    proxy->inner.store (listener, release);
 
-    // JUCE's VST3 client registers its edit controller as a listener.
-    auto* editController = dynamic_cast<Steinberg::Vst::IEditController*> (listener);
-    proxy->inner.store (listener, std::memory_order_release);
-
-    if (editController != nullptr)
+    // JUCE's VST3 client registers its edit controller as a listener, and
+    // gives each parameter the hash of its string id, without the sign bit.
+    if (auto* editController = dynamic_cast<Steinberg::Vst::IEditController*> (listener))
     {
         const auto& parameters = processor.getParameters();
         for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-            vstParamIds[(size_t) i] = vst3IdFor (parameters[i]);
-        controllerProxy.store (proxy, std::memory_order_release);
-        controller.store (editController, std::memory_order_release);
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]))
+                vstParamIds[(size_t) i] = (juce::uint32) withId->paramID.hashCode() & 0x7fffffffu;
+        controllerProxy.store (proxy, release);
+        controller.store (editController, release);
     }
     return proxy;
 }
@@ -194,10 +163,10 @@ juce::AudioProcessorListener* HostParameterNotifier::unwrap (juce::AudioProcesso
 
         if (p.get() == controllerProxy.load (relaxed))
         {
-            controller.store (nullptr, std::memory_order_release);
-            controllerProxy.store (nullptr, std::memory_order_release);
+            controller.store (nullptr, release);
+            controllerProxy.store (nullptr, release);
         }
-        p->inner.store (nullptr, std::memory_order_release);
+        p->inner.store (nullptr, release);
         return p.get();
     }
     return listener;
@@ -205,52 +174,32 @@ juce::AudioProcessorListener* HostParameterNotifier::unwrap (juce::AudioProcesso
 
 //==============================================================================
 HostParameterNotifier::OwnChanges::OwnChanges (HostParameterNotifier& n) noexcept
-    : owner (n), outerOwner (threadState.ownChangesOwner), outerDepth (threadState.ownChangesDepth)
+    : owner (n), outer (threadState.ownChangesOwner)
 {
-    auto& t = threadState;
-    if (t.ownChangesOwner == &owner)
-    {
-        ++t.ownChangesDepth;
-        return;
-    }
-
-    t.ownChangesOwner = &owner;
-    t.ownChangesDepth = 1;
+    threadState.ownChangesOwner = &owner;
 }
 
 HostParameterNotifier::OwnChanges::~OwnChanges()
 {
-    auto& t = threadState;
-    if (outerOwner == &owner)
-    {
-        t.ownChangesDepth = outerDepth;
-        return;
-    }
-
-    t.ownChangesOwner = outerOwner;
-    t.ownChangesDepth = outerDepth;
-    owner.ownChangesEnded();
+    threadState.ownChangesOwner = outer;
+    if (outer != &owner)
+        owner.ownChangesEnded();
 }
 
 void HostParameterNotifier::ownChangesEnded()
 {
     auto& t = threadState;
-    if (t.deliveryOwner == this)
+    const bool atOnce = ! onProcessSide();
+    if (t.deliveryOwner != this)
     {
-        // Inside the routing of a change: the host first hears of that
-        // change (a plug-in client may drop the first notification it gets
-        // inside the host's own parameter call), then of these.
-        announceAfter (t.deliveryIndex, ! onProcessSide());
-        return;
+        t.announceOwner = nullptr;  // an announcement whose trigger never passed goes with these
+        return announce (atOnce);
     }
 
-    t.announceOwner = nullptr;  // an announcement whose trigger never passed goes with these
-    announce (! onProcessSide());
-}
-
-void HostParameterNotifier::announceAfter (int index, bool atOnce) noexcept
-{
-    auto& t = threadState;
+    // Inside the routing of a change: the host first hears of that change (a
+    // plug-in client may drop the first notification it gets inside the
+    // host's own parameter call), then of these.
+    const int index = t.deliveryIndex;
     t.announceAtOnce = (t.announceOwner == this && t.announceAfterIndex == index && t.announceAtOnce) || atOnce;
     t.announceOwner = this;
     t.announceAfterIndex = index;
@@ -261,17 +210,15 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
 {
     auto& t = threadState;
     Delivery outer { t.deliveryOwner, t.deliveryIndex, false };
-    if (! ownWrite && controller.load (std::memory_order_acquire) != nullptr
-        && juce::isPositiveAndBelow (index, maxParameters))
+    if (! ownWrite && controller.load (acquire) != nullptr && juce::isPositiveAndBelow (index, maxParameters))
     {
         const auto i = (size_t) index;
+        // JUCE's client applies a write through the edit controller at once
+        // while the host is stopped, and the host sends the same write with its
+        // next process call (a call under way when the write came may begin its
+        // block first): the copy of a write stored already.
         if (processThread)
         {
-            // JUCE's client applies a write through the edit controller at
-            // once while the host is stopped, and the host sends the same
-            // write with its next process call (a call under way when the
-            // write came may begin its block first): the copy of a write
-            // stored already.
             const auto at = controllerWriteAt[i].exchange (0, relaxed);
             outer.isCopy = at != 0 && at >= blocksBegun.load (relaxed);
         }
@@ -297,30 +244,26 @@ void HostParameterNotifier::endDelivery (const Delivery& outer) noexcept
 
 void HostParameterNotifier::parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept
 {
-    if (! juce::isPositiveAndBelow (index, maxParameters))
-        return;
-
-    auto* c = controller.load (std::memory_order_acquire);
-    auto* parameter = processor.getParameters()[index];
+    auto* parameter = juce::isPositiveAndBelow (index, maxParameters) ? processor.getParameters()[index] : nullptr;
     if (parameter == nullptr)
         return;
 
-    const float value = parameter->getValue();
+    auto* c = controller.load (acquire);
     if (c != nullptr)
-        if (auto* copy = ControllerCopy::find (*c, index, vstParamIds[(size_t) index]))
-            ControllerCopy::follow (*copy, *parameter, value);
+        ControllerCopy::follow (*c, index, vstParamIds[(size_t) index], *parameter);
 
     // A writer's value between two steps is held as the nearest step: the
     // host reads it.
     if (threadState.ownChangesOwner == this)
         owed[(size_t) index].store (true, relaxed);
-    else if (c != nullptr && ! ownWrite && std::abs (givenValue - value) > 1.0e-6f && isStepped (parameter))
-        rereadLater();
+    else if (c != nullptr && ! ownWrite && std::abs (givenValue - parameter->getValue()) > 1.0e-6f)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->getNormalisableRange().interval > 0.0f)
+            rereadLater();
 }
 
 void HostParameterNotifier::rereadLater() noexcept
 {
-    rereadOwed.store (true, std::memory_order_release);
+    rereadOwed.store (true, release);
     if (! processThread)
         triggerAsyncUpdate();  // a process thread leaves it to the processor's poll
 }
@@ -328,22 +271,18 @@ void HostParameterNotifier::rereadLater() noexcept
 //==============================================================================
 void HostParameterNotifier::announce (bool atOnce)
 {
-    // Where the host hears of the plug-in's own values follows from the
-    // thread that set them, never from a value. Set on a process thread (or
-    // one not known as a UI thread), they go out as the next process call's
-    // output parameter changes, and the host is asked to read every value
-    // again (restartComponent, kParamValuesChanged, which JUCE's own hosting
-    // needs) from the message thread's next turn or the host's next state
-    // call; set on the message thread or in a call the host made on its UI
-    // thread, the host is asked at once, inside that call. The edit
-    // controller's copy follows every change, so a read gives what the
-    // plug-in holds then. A host write that follows an announcement of its
-    // parameter, and a value between two steps, are followed by a re-read
-    // only (JUCE's hosting hands output changes to the edit controller
-    // later, as writes). The process copy of a write already taken through
-    // the edit controller is not stored again (a switch may have come in
-    // between).
-    auto* c = controller.load (std::memory_order_acquire);
+    // Where the host hears of the plug-in's own values follows from the thread
+    // that set them, never from a value. Set on a process thread (or one not
+    // known as a UI thread): as the next process call's output changes, and
+    // a re-read of every value (restartComponent, kParamValuesChanged, which
+    // JUCE's hosting needs) asked from the message thread or the next save.
+    // Set on the message thread or in a host call on its UI thread: a re-read
+    // asked at once. The edit controller's copy follows every change. A host
+    // write after an announcement of its parameter, and a value between two
+    // steps, are followed by a re-read only (JUCE's hosting hands output
+    // changes to the edit controller later, as writes). The process copy of a
+    // write taken through the edit controller is not stored again.
+    auto* c = controller.load (acquire);
     const bool viaProcess = onProcessSide();
     bool any = false;
     const auto& parameters = processor.getParameters();
@@ -355,59 +294,42 @@ void HostParameterNotifier::announce (bool atOnce)
 
         any = true;
         if (c != nullptr)
-        {
             announced[(size_t) i].store (true, relaxed);
-            if (viaProcess)
-                owedOutputs[(size_t) i].store (true, relaxed);
-        }
-
-        const float value = parameters[i]->getValue();
+        if (c != nullptr && viaProcess)
+            owedOutputs[(size_t) i].store (true, relaxed);
         for (auto& slot : proxies)
-            if (auto* proxy = slot.load (std::memory_order_acquire); proxy != nullptr && proxy != controllerProxy.load (relaxed))
-                if (auto* l = proxy->inner.load (std::memory_order_acquire))
-                    l->audioProcessorParameterChanged (&processor, i, value);
+            if (auto* proxy = slot.load (acquire); proxy != nullptr && proxy != controllerProxy.load (relaxed))
+                proxy->forward ([&] (auto& l) { l.audioProcessorParameterChanged (&processor, i, parameters[i]->getValue()); });
     }
 
     if (! any || c == nullptr)
         return;
 
     if (viaProcess)
-        anyOwedOutputs.store (true, std::memory_order_release);
-
+        anyOwedOutputs.store (true, release);
+    rereadOwed.store (true, release);
     if (atOnce)
-        return askHostToReread();
+        return poll();
     rereadLater();
-}
-
-void HostParameterNotifier::askHostToReread()
-{
-    // The edit controller knows the handler the host gave it last, also one
-    // given after the processor was connected.
-    if (auto* c = controller.load (std::memory_order_acquire))
-        if (auto* handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler())
-            handler->restartComponent (Steinberg::Vst::kParamValuesChanged);
 }
 
 void HostParameterNotifier::processBlockStarting() noexcept
 {
     processThread = true;
     blocksBegun.fetch_add (1, relaxed);
-
     if (! anyOwedOutputs.exchange (false, std::memory_order_acq_rel))
         return;
 
     // Straight to the VST3 client, which off its message thread queues each
     // value for this process call's output parameter changes.
-    auto* proxy = controllerProxy.load (std::memory_order_acquire);
-    auto* l = proxy != nullptr ? proxy->inner.load (std::memory_order_acquire) : nullptr;
+    auto* proxy = controllerProxy.load (acquire);
     const auto& parameters = processor.getParameters();
     for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-    {
-        if (! owedOutputs[(size_t) i].exchange (false, relaxed) || l == nullptr)
-            continue;
-        l->audioProcessorParameterChanged (&processor, i, parameters[i]->getValue());
-        handedOut[(size_t) i].store (true, relaxed);
-    }
+        if (owedOutputs[(size_t) i].exchange (false, relaxed) && proxy != nullptr)
+        {
+            proxy->forward ([&] (auto& l) { l.audioProcessorParameterChanged (&processor, i, parameters[i]->getValue()); });
+            handedOut[(size_t) i].store (true, relaxed);
+        }
 }
 
 void HostParameterNotifier::stateRestored() noexcept
@@ -420,14 +342,11 @@ void HostParameterNotifier::stateRestored() noexcept
             owedOutputs[i].store (true, relaxed);
         controllerWriteAt[i].store (0, relaxed);
     }
-    anyOwedOutputs.store (true, std::memory_order_release);
+    anyOwedOutputs.store (true, release);
 }
 
 void HostParameterNotifier::hostUiCall (bool getState)
 {
-    // A save reads the host's values with the state: a re-read still owed
-    // is asked for first. (Only one still owed: Ardour answers a re-read by
-    // sending the values it reads as writes, over a write it has queued.)
     hostUiThread = true;
     if (getState && ! processThread)
         poll();
@@ -435,11 +354,10 @@ void HostParameterNotifier::hostUiCall (bool getState)
 
 void HostParameterNotifier::poll()
 {
+    // The edit controller knows the handler the host gave it last, also one
+    // given after the processor was connected.
     if (rereadOwed.exchange (false, std::memory_order_acq_rel))
-        askHostToReread();
-}
-
-void HostParameterNotifier::handleAsyncUpdate()
-{
-    poll();
+        if (auto* c = controller.load (acquire))
+            if (auto* handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler())
+                handler->restartComponent (Steinberg::Vst::kParamValuesChanged);
 }
