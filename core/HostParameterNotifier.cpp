@@ -97,18 +97,9 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
         }
     }
 
-    void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& d) override
-    {
-        forward ([&] (auto& l) { l.audioProcessorChanged (p, d); });
-    }
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int index) override
-    {
-        forward ([&] (auto& l) { l.audioProcessorParameterChangeGestureBegin (p, index); });
-    }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int index) override
-    {
-        forward ([&] (auto& l) { l.audioProcessorParameterChangeGestureEnd (p, index); });
-    }
+    void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& d) override { forward ([&] (auto& l) { l.audioProcessorChanged (p, d); }); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int i) override { forward ([&] (auto& l) { l.audioProcessorParameterChangeGestureBegin (p, i); }); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int i) override { forward ([&] (auto& l) { l.audioProcessorParameterChangeGestureEnd (p, i); }); }
 
     HostParameterNotifier& owner;
     std::atomic<juce::AudioProcessorListener*> inner;
@@ -213,17 +204,25 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
     if (! ownWrite && controller.load (acquire) != nullptr && juce::isPositiveAndBelow (index, maxParameters))
     {
         const auto i = (size_t) index;
-        // JUCE's client applies a write through the edit controller at once
-        // while the host is stopped, and the host sends the same write with its
-        // next process call (a call under way when the write came may begin its
-        // block first): the copy of a write stored already.
+        // A host may hand one write to both channels; the second delivery is a
+        // copy, not stored again. JUCE's client applies an edit-controller write
+        // at once while stopped, and the host resends it with the first call
+        // that gathers changes after it (the next, or the one after it when a
+        // call was handing on its changes). JUCE's hosting may send a write a
+        // call delivered to the edit controller too, before the next block.
+        const auto begun = blocksBegun.load (relaxed);
         if (processThread)
         {
-            const auto at = controllerWriteAt[i].exchange (0, relaxed);
-            outer.isCopy = at != 0 && at >= blocksBegun.load (relaxed);
+            inputPhase.store (true, relaxed);
+            outer.isCopy = controllerWriteAt[i].exchange (0, relaxed) == begun + 1;
+            processWriteAt[i].store (outer.isCopy ? 0 : begun + 1, relaxed);
         }
         else
-            controllerWriteAt[i].store (blocksBegun.load (relaxed) + 1, relaxed);
+        {
+            const auto at = processWriteAt[i].exchange (0, relaxed);
+            outer.isCopy = at != 0 && at >= begun;
+            controllerWriteAt[i].store (outer.isCopy ? 0 : begun + (inputPhase.load (relaxed) ? 2 : 1), relaxed);
+        }
 
         // The host may have put an announced value over this write that it
         // still held: it reads again.
@@ -317,6 +316,7 @@ void HostParameterNotifier::processBlockStarting() noexcept
 {
     processThread = true;
     blocksBegun.fetch_add (1, relaxed);
+    inputPhase.store (false, relaxed);
     if (! anyOwedOutputs.exchange (false, std::memory_order_acq_rel))
         return;
 
@@ -341,6 +341,7 @@ void HostParameterNotifier::stateRestored() noexcept
         if (handedOut[i].exchange (false, relaxed))
             owedOutputs[i].store (true, relaxed);
         controllerWriteAt[i].store (0, relaxed);
+        processWriteAt[i].store (0, relaxed);
     }
     anyOwedOutputs.store (true, release);
 }

@@ -46,8 +46,8 @@ public:
         const HostParameterNotifier* outer;
     };
 
-    // Around the routing of one change (any thread). isCopy: the host's process
-    // copy of a write taken through the edit controller already, not to be
+    // Around the routing of one change (any thread). isCopy: the host's second
+    // delivery of a write taken through the other channel already, not to be
     // stored again.
     struct Delivery { const HostParameterNotifier* owner; int index; bool isCopy; };
     Delivery beginDelivery (int index, bool ownWrite) noexcept;
@@ -92,8 +92,11 @@ private:
     // that takes outputs); announced values no host write has followed yet.
     std::array<std::atomic<bool>, maxParameters> owed {}, owedOutputs {}, handedOut {}, announced {};
     std::atomic<bool> anyOwedOutputs { false }, rereadOwed { false };
-    // A host write taken through the edit controller: one more than the number
-    // of process blocks begun when it arrived, or 0.
-    std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
+    // A host write taken through the edit controller: the number of the
+    // process call that brings its copy; through a process call: that call's
+    // number; or 0. Calls are numbered by the blocks begun, and inputPhase
+    // tells that a call is handing on the host's changes before its block.
+    std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {}, processWriteAt {};
     std::atomic<juce::int64> blocksBegun { 0 };
+    std::atomic<bool> inputPhase { false };
 };

@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P (Hosts, HostSync,
 namespace
 {
 enum class RawScenario { switchInProcessWhilePlaying, controllerWriteThenSwitchThenCopies, writeCrossingASwitch,
-                         valueBetweenSteps, handlerAfterConnect, restoreWithOutputsOwed };
+                         valueBetweenSteps, handlerAfterConnect, restoreWithOutputsOwed, processWriteThenControllerCopy };
 const std::pair<RawScenario, const char*> rawScenarios[] = {
     { RawScenario::switchInProcessWhilePlaying, "playing: a switch through the controller, delivered by process" },
     { RawScenario::controllerWriteThenSwitchThenCopies, "stopped: a write and a switch through the controller, then their process copies" },
@@ -449,6 +449,7 @@ const std::pair<RawScenario, const char*> rawScenarios[] = {
     { RawScenario::valueBetweenSteps, "playing: a value between two steps through process" },
     { RawScenario::handlerAfterConnect, "a component handler given after connect" },
     { RawScenario::restoreWithOutputsOwed, "a restore after a process call without output changes" },
+    { RawScenario::processWriteThenControllerCopy, "stopped: a write and a switch through process, then the write through the controller" },
 };
 
 struct RawRow
@@ -628,6 +629,17 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     current = k.inSnapshot0;
                     break;
                 }
+                case RawScenario::processWriteThenControllerCopy:
+                    // JUCE's hosting may hand a write that a process call
+                    // delivered to the edit controller as well, before its
+                    // next call: stored once, where the call put it.
+                    host.writeThroughProcess (kId, row.norm (k.index, k.edited));
+                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+                    host.process (false);
+                    host.writeThroughController (kId, row.norm (k.index, k.edited), false);
+                    host.process (false);
+                    final0 = k.edited;
+                    break;
             }
 
             if (problem.isEmpty() && host.restartsInProcess.load() > 0)

@@ -228,7 +228,7 @@ struct RawVst3Host : sv::IComponentHandler
             const std::lock_guard<std::mutex> lock (copyLock);
             copy[id] = value;
             if (alsoInProcess)
-                queued[id] = value;
+                queue (id, value);
         }
         controller->setParamNormalized (id, value);
     }
@@ -238,11 +238,21 @@ struct RawVst3Host : sv::IComponentHandler
     {
         const std::lock_guard<std::mutex> lock (copyLock);
         copy[id] = value;
-        queued[id] = value;
+        queue (id, value);
     }
 
-    // One process call on the audio thread with the queued writes in
-    // parameter order; outputs: whether it passes an output container.
+    // Queued for the next process call, which hands them on in the order of
+    // their first writes (a second write of a parameter replaces its value).
+    void queue (sv::ParamID id, double value)
+    {
+        for (auto& q : queued)
+            if (q.first == id)
+                return (void) (q.second = value);
+        queued.emplace_back (id, value);
+    }
+
+    // One process call on the audio thread with the queued writes;
+    // outputs: whether it passes an output container.
     // Answers the output parameter changes the plug-in made in it.
     std::map<sv::ParamID, double> process (bool playing, bool outputs = true, int numSamples = 64)
     {
@@ -382,7 +392,8 @@ struct RawVst3Host : sv::IComponentHandler
     double position = 0.0;
 
     std::mutex copyLock;
-    std::map<sv::ParamID, double> copy, queued;
+    std::map<sv::ParamID, double> copy;
+    std::vector<std::pair<sv::ParamID, double>> queued;
     std::thread audio;
     std::mutex audioLock;
     std::condition_variable audioWake;
