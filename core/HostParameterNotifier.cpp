@@ -210,18 +210,19 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         // that gathers changes after it (the next, or the one after it when a
         // call was handing on its changes). JUCE's hosting may send a write a
         // call delivered to the edit controller too, before the next block.
-        const auto begun = blocksBegun.load (relaxed);
+        const auto begun = blocksBegun.load (relaxed), call = begun + 1;
         if (processThread)
         {
             inputPhase.store (true, relaxed);
-            outer.isCopy = controllerWriteAt[i].exchange (0, relaxed) == begun + 1;
-            processWriteAt[i].store (outer.isCopy ? 0 : begun + 1, relaxed);
+            const auto at = controllerWriteAt[i].exchange (0, relaxed);
+            outer.isCopy = at / 2 == call || (at % 2 == 1 && at / 2 + 1 == call);
+            processWriteAt[i].store (outer.isCopy ? 0 : call, relaxed);
         }
         else
         {
             const auto at = processWriteAt[i].exchange (0, relaxed);
             outer.isCopy = at != 0 && at >= begun;
-            controllerWriteAt[i].store (outer.isCopy ? 0 : begun + (inputPhase.load (relaxed) ? 2 : 1), relaxed);
+            controllerWriteAt[i].store (outer.isCopy ? 0 : 2 * call + (inputPhase.load (relaxed) ? 1 : 0), relaxed);
         }
 
         // The host may have put an announced value over this write that it

@@ -92,10 +92,10 @@ private:
     // that takes outputs); announced values no host write has followed yet.
     std::array<std::atomic<bool>, maxParameters> owed {}, owedOutputs {}, handedOut {}, announced {};
     std::atomic<bool> anyOwedOutputs { false }, rereadOwed { false };
-    // A host write taken through the edit controller: the number of the
-    // process call that brings its copy; through a process call: that call's
-    // number; or 0. Calls are numbered by the blocks begun, and inputPhase
-    // tells that a call is handing on the host's changes before its block.
+    // A host write through a process call: that call's number (blocks begun,
+    // plus 1); through the edit controller: twice the number of the call that
+    // brings its copy, plus 1 when it may be the call after (a call was in its
+    // inputPhase, handing on changes before its block, as the write came); or 0.
     std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {}, processWriteAt {};
     std::atomic<juce::int64> blocksBegun { 0 };
     std::atomic<bool> inputPhase { false };
