@@ -83,8 +83,7 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 
     void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value) override
     {
-        // The plug-in's own changes are held back; the host hears of them
-        // when they are complete.
+        // The plug-in's own changes are held back until they are complete.
         if (threadState.ownChangesOwner == &owner && juce::isPositiveAndBelow (index, maxParameters))
             return;
 
@@ -209,7 +208,7 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         // at once while stopped, and the host resends it with the first call
         // that gathers changes after it (the next, or the one after it when a
         // call was handing on its changes). JUCE's hosting may send a write a
-        // call delivered to the edit controller too, before the next block.
+        // call delivered to the edit controller too, while that call runs.
         const auto begun = blocksBegun.load (relaxed), call = begun + 1;
         if (processThread)
         {
@@ -221,7 +220,7 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         else
         {
             const auto at = processWriteAt[i].exchange (0, relaxed);
-            outer.isCopy = at != 0 && at >= begun;
+            outer.isCopy = at != 0 && at > blocksEnded.load (relaxed);
             controllerWriteAt[i].store (outer.isCopy ? 0 : 2 * call + (inputPhase.load (relaxed) ? 1 : 0), relaxed);
         }
 

@@ -59,6 +59,7 @@ public:
     // First in the processor's audio callbacks: the thread is a process thread,
     // and the values owed to the host's process call go out with it.
     void processBlockStarting() noexcept;
+    void processBlockEnded() noexcept { blocksEnded.store (blocksBegun.load (std::memory_order_relaxed), std::memory_order_relaxed); }
     // After a restore: nothing handed to the host's process calls before it
     // goes out after it with a value from before.
     void stateRestored() noexcept;
@@ -97,6 +98,6 @@ private:
     // brings its copy, plus 1 when it may be the call after (a call was in its
     // inputPhase, handing on changes before its block, as the write came); or 0.
     std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {}, processWriteAt {};
-    std::atomic<juce::int64> blocksBegun { 0 };
+    std::atomic<juce::int64> blocksBegun { 0 }, blocksEnded { 0 };
     std::atomic<bool> inputPhase { false };
 };

@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P (Hosts, HostSync,
 namespace
 {
 enum class RawScenario { switchInProcessWhilePlaying, controllerWriteThenSwitchThenCopies, writeCrossingASwitch,
-                         valueBetweenSteps, handlerAfterConnect, restoreWithOutputsOwed, processWriteThenControllerCopy };
+                         valueBetweenSteps, handlerAfterConnect, restoreWithOutputsOwed, processWriteAfterACopy };
 const std::pair<RawScenario, const char*> rawScenarios[] = {
     { RawScenario::switchInProcessWhilePlaying, "playing: a switch through the controller, delivered by process" },
     { RawScenario::controllerWriteThenSwitchThenCopies, "stopped: a write and a switch through the controller, then their process copies" },
@@ -449,7 +449,7 @@ const std::pair<RawScenario, const char*> rawScenarios[] = {
     { RawScenario::valueBetweenSteps, "playing: a value between two steps through process" },
     { RawScenario::handlerAfterConnect, "a component handler given after connect" },
     { RawScenario::restoreWithOutputsOwed, "a restore after a process call without output changes" },
-    { RawScenario::processWriteThenControllerCopy, "stopped: a write and a switch through process, then the write through the controller" },
+    { RawScenario::processWriteAfterACopy, "stopped: a controller write and its copy, then a write through process" },
 };
 
 struct RawRow
@@ -629,16 +629,15 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     current = k.inSnapshot0;
                     break;
                 }
-                case RawScenario::processWriteThenControllerCopy:
-                    // JUCE's hosting may hand a write that a process call
-                    // delivered to the edit controller as well, before its
-                    // next call: stored once, where the call put it.
-                    host.writeThroughProcess (kId, row.norm (k.index, k.edited));
-                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+                case RawScenario::processWriteAfterACopy:
+                    // The process copy of a controller write changes nothing
+                    // (JUCE's client passes on no value a parameter holds); a
+                    // write through the next call is the host's own.
+                    host.writeThroughController (kId, row.norm (k.index, k.edited));
                     host.process (false);
-                    host.writeThroughController (kId, row.norm (k.index, k.edited), false);
+                    host.writeThroughProcess (kId, row.norm (k.index, k.inSnapshot1));
                     host.process (false);
-                    final0 = k.edited;
+                    current = final0 = k.inSnapshot1;
                     break;
             }
 
