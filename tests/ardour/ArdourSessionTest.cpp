@@ -793,7 +793,8 @@ TEST_P (ArdourSession, KeepsTheStoredPatternsThroughASwitchASaveAtOnceAndAnUndo)
             const auto log = keptLogFolder().getChildFile (format + "-sync-" + mode + "-" + snapshot + ".log");
             log.getParentDirectory().createDirectory();
             log.replaceWithText (command.joinIntoString (" ") + "\n\n" + output + "\n--- result file ---\n" + result);
-            failure << " (stage " << stage << "; log kept in " << log.getFullPathName() << ")";
+            failure << " (stage " << stage << "; log kept in " << log.getFullPathName() << "; a later run removes it)\n--- result file ---\n"
+                    << result << "\n--- ardour7-lua output ends with ---\n" << output.getLastCharacters (3000);
             // Only a run in which Ardour did not get going is tried again.
             if (stage != "start")
                 return;
