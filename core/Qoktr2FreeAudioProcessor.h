@@ -128,7 +128,7 @@ public:
 
 private:
     void runEngine (juce::MidiBuffer& midiIn, int numSamples);
-    // Puts back parameters whose host process copy was not stored.
+    // Puts back parameters whose second delivery of a host write (a copy) was not stored.
     void revertCopies();
     std::array<std::atomic<float>, numParameters> copyRevertValue {};
     std::array<std::atomic<bool>, numParameters> copyRevertOwed {};
