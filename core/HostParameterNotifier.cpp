@@ -207,22 +207,16 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         // copy, not stored again. JUCE's client applies an edit-controller write
         // at once while stopped, and the host resends it with the first call
         // that gathers changes after it (the next, or the one after it when a
-        // call was handing on its changes). JUCE's hosting may send a write a
-        // call delivered to the edit controller too, while that call runs.
+        // call was handing on its changes).
         const auto begun = blocksBegun.load (relaxed), call = begun + 1;
         if (processThread)
         {
             inputPhase.store (true, relaxed);
             const auto at = controllerWriteAt[i].exchange (0, relaxed);
             outer.isCopy = at / 2 == call || (at % 2 == 1 && at / 2 + 1 == call);
-            processWriteAt[i].store (outer.isCopy ? 0 : call, relaxed);
         }
-        else
-        {
-            const auto at = processWriteAt[i].exchange (0, relaxed);
-            outer.isCopy = at != 0 && at > blocksEnded.load (relaxed);
-            controllerWriteAt[i].store (outer.isCopy ? 0 : 2 * call + (inputPhase.load (relaxed) ? 1 : 0), relaxed);
-        }
+        else  // a write through the controller while a call runs may be a new one: never taken as a copy
+            controllerWriteAt[i].store (2 * call + (inputPhase.load (relaxed) ? 1 : 0), relaxed);
 
         // The host may have put an announced value over this write that it
         // still held: it reads again.
@@ -341,7 +335,6 @@ void HostParameterNotifier::stateRestored() noexcept
         if (handedOut[i].exchange (false, relaxed))
             owedOutputs[i].store (true, relaxed);
         controllerWriteAt[i].store (0, relaxed);
-        processWriteAt[i].store (0, relaxed);
     }
     anyOwedOutputs.store (true, release);
 }

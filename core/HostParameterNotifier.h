@@ -97,7 +97,7 @@ private:
     // plus 1); through the edit controller: twice the number of the call that
     // brings its copy, plus 1 when it may be the call after (a call was in its
     // inputPhase, handing on changes before its block, as the write came); or 0.
-    std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {}, processWriteAt {};
+    std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
     std::atomic<juce::int64> blocksBegun { 0 }, blocksEnded { 0 };
     std::atomic<bool> inputPhase { false };
 };
