@@ -241,13 +241,16 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
     if (parameter == nullptr)
         return;
 
+    // The controller's copy of an own change made in a process call follows
+    // once the host has taken the call's output changes (see announce).
     auto* c = controller.load (acquire);
-    if (c != nullptr)
+    const bool own = threadState.ownChangesOwner == this;
+    if (c != nullptr && ! (own && processThread))
         ControllerCopy::follow (*c, index, vstParamIds[(size_t) index], *parameter);
 
     // A writer's value between two steps is held as the nearest step: the
     // host reads it.
-    if (threadState.ownChangesOwner == this)
+    if (own)
         owed[(size_t) index].store (true, relaxed);
     else if (c != nullptr && ! ownWrite && std::abs (givenValue - parameter->getValue()) > 1.0e-6f)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->getNormalisableRange().interval > 0.0f)
@@ -270,11 +273,15 @@ void HostParameterNotifier::announce (bool atOnce)
     // a re-read of every value (restartComponent, kParamValuesChanged, which
     // JUCE's hosting needs) asked from the message thread or the next save.
     // Set on the message thread or in a host call on its UI thread: a re-read
-    // asked at once. The edit controller's copy follows every change. A host
-    // write after an announcement of its parameter, and a value between two
-    // steps, are followed by a re-read only (JUCE's hosting hands output
-    // changes to the edit controller later, as writes). The process copy of a
-    // write taken through the edit controller is not stored again.
+    // asked at once. The edit controller's copy follows every change; of one
+    // made on a process thread, at the start of the call after the one whose
+    // output changes carried it (until then the host may still hand the
+    // controller a write that call has taken already, which must find its
+    // own value there), and the re-read waits for it. A host write after an
+    // announcement of its parameter, and a value between two steps, are
+    // followed by a re-read only (JUCE's hosting hands output changes to the
+    // edit controller later, as writes). The process copy of a write taken
+    // through the edit controller is not stored again.
     auto* c = controller.load (acquire);
     const bool viaProcess = onProcessSide();
     bool any = false;
@@ -300,6 +307,8 @@ void HostParameterNotifier::announce (bool atOnce)
 
     if (viaProcess)
         anyOwedOutputs.store (true, release);
+    if (processThread)
+        return;
     rereadOwed.store (true, release);
     if (atOnce)
         return poll();
@@ -311,6 +320,7 @@ void HostParameterNotifier::processBlockStarting() noexcept
     processThread = true;
     blocksBegun.fetch_add (1, relaxed);
     inputPhase.store (false, relaxed);
+    followCopies (false);
     if (! anyOwedOutputs.exchange (false, std::memory_order_acq_rel))
         return;
 
@@ -323,7 +333,35 @@ void HostParameterNotifier::processBlockStarting() noexcept
         {
             proxy->forward ([&] (auto& l) { l.audioProcessorParameterChanged (&processor, i, parameters[i]->getValue()); });
             handedOut[(size_t) i].store (true, relaxed);
+            copyOwed[(size_t) i].store (true, relaxed);
+            anyCopyOwed.store (true, release);
         }
+}
+
+void HostParameterNotifier::processingStopped() noexcept
+{
+    followCopies (true);
+}
+
+void HostParameterNotifier::followCopies (bool evenIfOwed) noexcept
+{
+    // The host has taken the output changes of the calls before this one (a
+    // value owed to this call waits for the next), or calls no more.
+    auto* c = controller.load (acquire);
+    if (! anyCopyOwed.load (acquire) || c == nullptr)
+        return;
+
+    bool waiting = false;
+    const auto& parameters = processor.getParameters();
+    for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
+    {
+        if (! evenIfOwed && owedOutputs[(size_t) i].load (relaxed))
+            waiting = waiting || copyOwed[(size_t) i].load (relaxed);
+        else if (copyOwed[(size_t) i].exchange (false, relaxed))
+            ControllerCopy::follow (*c, i, vstParamIds[(size_t) i], *parameters[i]);
+    }
+    anyCopyOwed.store (waiting, release);
+    rereadLater();
 }
 
 void HostParameterNotifier::stateRestored() noexcept
@@ -350,7 +388,7 @@ void HostParameterNotifier::poll()
 {
     // The edit controller knows the handler the host gave it last, also one
     // given after the processor was connected.
-    if (rereadOwed.exchange (false, std::memory_order_acq_rel))
+    if (! anyCopyOwed.load (acquire) && rereadOwed.exchange (false, std::memory_order_acq_rel))
         if (auto* c = controller.load (acquire))
             if (auto* handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler())
                 handler->restartComponent (Steinberg::Vst::kParamValuesChanged);

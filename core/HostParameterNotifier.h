@@ -59,7 +59,8 @@ public:
     // First in the processor's audio callbacks: the thread is a process thread,
     // and the values owed to the host's process call go out with it.
     void processBlockStarting() noexcept;
-    void processBlockEnded() noexcept { blocksEnded.store (blocksBegun.load (std::memory_order_relaxed), std::memory_order_relaxed); }
+    // The host stops processing: what waited for its next call is done now.
+    void processingStopped() noexcept;
     // After a restore: nothing handed to the host's process calls before it
     // goes out after it with a value from before.
     void stateRestored() noexcept;
@@ -76,6 +77,7 @@ private:
     void ownChangesEnded();
     void rereadLater() noexcept;
     void announce (bool atOnce);
+    void followCopies (bool evenIfOwed) noexcept;
     void handleAsyncUpdate() override { poll(); }
 
     juce::AudioProcessor& processor;
@@ -90,14 +92,16 @@ private:
 
     // Own changes not yet announced; values owed to the next process call;
     // values handed to the client's output queue (kept there until a call
-    // that takes outputs); announced values no host write has followed yet.
-    std::array<std::atomic<bool>, maxParameters> owed {}, owedOutputs {}, handedOut {}, announced {};
-    std::atomic<bool> anyOwedOutputs { false }, rereadOwed { false };
+    // that takes outputs); announced values no host write has followed yet;
+    // edit-controller copies that follow once the host has taken a call's
+    // output changes.
+    std::array<std::atomic<bool>, maxParameters> owed {}, owedOutputs {}, handedOut {}, announced {}, copyOwed {};
+    std::atomic<bool> anyOwedOutputs { false }, rereadOwed { false }, anyCopyOwed { false };
     // A host write through a process call: that call's number (blocks begun,
     // plus 1); through the edit controller: twice the number of the call that
     // brings its copy, plus 1 when it may be the call after (a call was in its
     // inputPhase, handing on changes before its block, as the write came); or 0.
     std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
-    std::atomic<juce::int64> blocksBegun { 0 }, blocksEnded { 0 };
+    std::atomic<juce::int64> blocksBegun { 0 };
     std::atomic<bool> inputPhase { false };
 };

@@ -85,6 +85,12 @@ void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 
 void Qoktr2FreeAudioProcessor::releaseResources()
 {
+    hostNotifier->processingStopped();
+}
+
+void Qoktr2FreeAudioProcessor::reset()
+{
+    hostNotifier->processingStopped();
 }
 
 bool Qoktr2FreeAudioProcessor::isMessageThread() noexcept
@@ -137,7 +143,6 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         engineMidiOut.clear();
         queueTransposeEvents();
     }
-    hostNotifier->processBlockEnded();
 }
 
 void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -179,7 +184,6 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
         }
         midiMessages.addEvents (bypassNoteOffs, 0, -1, 0);
     }
-    hostNotifier->processBlockEnded();
 }
 
 void Qoktr2FreeAudioProcessor::revertCopies()

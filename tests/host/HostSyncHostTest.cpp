@@ -440,16 +440,19 @@ INSTANTIATE_TEST_SUITE_P (Hosts, HostSync,
 //==============================================================================
 namespace
 {
-enum class RawScenario { switchInProcessWhilePlaying, controllerWriteThenSwitchThenCopies, writeCrossingASwitch,
-                         valueBetweenSteps, handlerAfterConnect, restoreWithOutputsOwed, processWriteAfterACopy };
+enum class RawScenario { switchInProcessWhilePlaying, switchThenProcessingStops, controllerWriteThenSwitchThenCopies, writeCrossingASwitch,
+                         valueBetweenSteps, handlerAfterConnect, restoreWithOutputsOwed, processWriteAfterACopy,
+                         processWriteAndSwitchThenControllerCopy };
 const std::pair<RawScenario, const char*> rawScenarios[] = {
     { RawScenario::switchInProcessWhilePlaying, "playing: a switch through the controller, delivered by process" },
+    { RawScenario::switchThenProcessingStops, "playing: a switch through process, then the host stops processing" },
     { RawScenario::controllerWriteThenSwitchThenCopies, "stopped: a write and a switch through the controller, then their process copies" },
     { RawScenario::writeCrossingASwitch, "playing: a controller write that reaches process a call after a switch" },
     { RawScenario::valueBetweenSteps, "playing: a value between two steps through process" },
     { RawScenario::handlerAfterConnect, "a component handler given after connect" },
     { RawScenario::restoreWithOutputsOwed, "a restore after a process call without output changes" },
     { RawScenario::processWriteAfterACopy, "stopped: a controller write and its copy, then a write through process" },
+    { RawScenario::processWriteAndSwitchThenControllerCopy, "stopped: a write and a switch through process, then the write's controller copy" },
 };
 
 struct RawRow
@@ -468,7 +471,9 @@ struct RawRow
     }
 
     // Host, edit controller and plug-in on value, also after a while (the
-    // plug-in's message thread may still ask the host to read again).
+    // plug-in's message thread may still ask the host to read again). At
+    // rest the host goes on calling process, without changes, unless it has
+    // stopped processing.
     juce::String settlesOn (int index, float value)
     {
         auto describe = [&]
@@ -483,9 +488,15 @@ struct RawRow
                    && near (index, plainOf (index, host.controller->getParamNormalized (id (index))), value)
                    && near (index, pluginHolds (index), value);
         };
+        auto rest = [&] (int ms)
+        {
+            if (processing)
+                host.process (playing);
+            std::this_thread::sleep_for (std::chrono::milliseconds (ms));
+        };
         for (int i = 0; i < 400 && ! agree(); ++i)
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+            rest (5);
+        rest (60);
         return agree() ? juce::String() : "expected " + juce::String (value) + ": " + describe();
     }
 
@@ -505,6 +516,10 @@ struct RawRow
     // What each snapshot holds, read by switching to it while stopped.
     juce::String snapshotsHold (const Kind& k, float in0, float in1)
     {
+        playing = false;
+        if (! processing)
+            host.processor->setProcessing (true);
+        processing = true;
         host.process (false);
         for (auto [snapshot, value] : { std::pair<float, float> { 0.0f, in0 }, { 1.0f, in1 } })
         {
@@ -518,6 +533,7 @@ struct RawRow
 
     ParameterDefinitionTable table;
     qohost::RawVst3Host host;
+    bool playing = false, processing = true;
 };
 } // namespace
 
@@ -560,8 +576,19 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     const auto sent = host.process (true);
                     if (sent.count (kId) == 0 || ! row.near (k.index, row.plainOf (k.index, sent.at (kId)), k.inSnapshot1))
                         problem = "the recalled value is not among the call's output changes";
+                    row.playing = true;
                     break;
                 }
+
+                case RawScenario::switchThenProcessingStops:
+                    // The last call before the host stops processing recalls:
+                    // the controller and a re-read still follow.
+                    host.process (true);
+                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+                    host.process (true);
+                    host.processor->setProcessing (false);
+                    row.processing = false;
+                    break;
 
                 case RawScenario::controllerWriteThenSwitchThenCopies:
                     // Stopped, JUCE's client applies both controller writes at
@@ -584,6 +611,7 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     host.writeThroughProcess (kId, row.norm (k.index, k.edited));
                     host.process (true);
                     current = final1 = k.edited;
+                    row.playing = true;
                     break;
 
                 case RawScenario::valueBetweenSteps:
@@ -595,6 +623,7 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     host.writeThroughProcess (kId, row.norm (k.index, k.edited + 0.3f * interval));
                     host.process (true);
                     current = final0 = k.edited;
+                    row.playing = true;
                     if (interval > 0.0f)
                         break;
                     current = final0 = row.plainOf (k.index, row.norm (k.index, k.edited));
@@ -627,6 +656,7 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                         if (sentId == kId && ! row.near (k.index, row.plainOf (k.index, value), k.inSnapshot0))
                             problem = "a value from before the restore went out after it: " + juce::String (row.plainOf (k.index, value));
                     current = k.inSnapshot0;
+                    row.playing = true;
                     break;
                 }
                 case RawScenario::processWriteAfterACopy:
@@ -638,6 +668,18 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     host.writeThroughProcess (kId, row.norm (k.index, k.inSnapshot1));
                     host.process (false);
                     current = final0 = k.inSnapshot1;
+                    break;
+
+                case RawScenario::processWriteAndSwitchThenControllerCopy:
+                    // JUCE's hosting hands a write to process and, at its next
+                    // timer turn, to the controller: the turn may come after
+                    // the call that stored the write and then recalled, before
+                    // the host has passed that call's output changes on.
+                    host.writeThroughProcess (kId, row.norm (k.index, k.edited));
+                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+                    host.process (false);
+                    host.controller->setParamNormalized (kId, row.norm (k.index, k.edited));
+                    final0 = k.edited;
                     break;
             }
 
