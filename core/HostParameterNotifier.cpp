@@ -320,48 +320,39 @@ void HostParameterNotifier::processBlockStarting() noexcept
     processThread = true;
     blocksBegun.fetch_add (1, relaxed);
     inputPhase.store (false, relaxed);
-    followCopies (false);
-    if (! anyOwedOutputs.exchange (false, std::memory_order_acq_rel))
+    handOver (false);
+}
+
+void HostParameterNotifier::handOver (bool stopped) noexcept
+{
+    // What earlier calls handed out the host has taken (or it calls no more):
+    // the controller's copies follow, and the host reads again. What is owed
+    // goes straight to the VST3 client, which off its message thread queues
+    // it for this call's output parameter changes.
+    const bool copies = anyCopyOwed.load (acquire), outputs = ! stopped && anyOwedOutputs.exchange (false, std::memory_order_acq_rel);
+    if (! copies && ! outputs)
         return;
 
-    // Straight to the VST3 client, which off its message thread queues each
-    // value for this process call's output parameter changes.
-    auto* proxy = controllerProxy.load (acquire);
-    const auto& parameters = processor.getParameters();
-    for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-        if (owedOutputs[(size_t) i].exchange (false, relaxed) && proxy != nullptr)
-        {
-            proxy->forward ([&] (auto& l) { l.audioProcessorParameterChanged (&processor, i, parameters[i]->getValue()); });
-            handedOut[(size_t) i].store (true, relaxed);
-            copyOwed[(size_t) i].store (true, relaxed);
-            anyCopyOwed.store (true, release);
-        }
-}
-
-void HostParameterNotifier::processingStopped() noexcept
-{
-    followCopies (true);
-}
-
-void HostParameterNotifier::followCopies (bool evenIfOwed) noexcept
-{
-    // The host has taken the output changes of the calls before this one (a
-    // value owed to this call waits for the next), or calls no more.
     auto* c = controller.load (acquire);
-    if (! anyCopyOwed.load (acquire) || c == nullptr)
-        return;
-
+    auto* proxy = controllerProxy.load (acquire);
     bool waiting = false;
     const auto& parameters = processor.getParameters();
     for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
     {
-        if (! evenIfOwed && owedOutputs[(size_t) i].load (relaxed))
-            waiting = waiting || copyOwed[(size_t) i].load (relaxed);
-        else if (copyOwed[(size_t) i].exchange (false, relaxed))
-            ControllerCopy::follow (*c, i, vstParamIds[(size_t) i], *parameters[i]);
+        const auto k = (size_t) i;
+        if (outputs && owedOutputs[k].exchange (false, relaxed) && proxy != nullptr)
+        {
+            proxy->forward ([&] (auto& l) { l.audioProcessorParameterChanged (&processor, i, parameters[i]->getValue()); });
+            handedOut[k].store (true, relaxed);
+            copyOwed[k].store (true, relaxed);
+            waiting = true;
+        }
+        else if (copyOwed[k].exchange (false, relaxed) && c != nullptr)
+            ControllerCopy::follow (*c, i, vstParamIds[k], *parameters[i]);
     }
     anyCopyOwed.store (waiting, release);
-    rereadLater();
+    if (copies)
+        rereadLater();
 }
 
 void HostParameterNotifier::stateRestored() noexcept

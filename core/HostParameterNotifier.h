@@ -60,7 +60,7 @@ public:
     // and the values owed to the host's process call go out with it.
     void processBlockStarting() noexcept;
     // The host stops processing: what waited for its next call is done now.
-    void processingStopped() noexcept;
+    void processingStopped() noexcept { handOver (true); }
     // After a restore: nothing handed to the host's process calls before it
     // goes out after it with a value from before.
     void stateRestored() noexcept;
@@ -77,7 +77,7 @@ private:
     void ownChangesEnded();
     void rereadLater() noexcept;
     void announce (bool atOnce);
-    void followCopies (bool evenIfOwed) noexcept;
+    void handOver (bool stopped) noexcept;
     void handleAsyncUpdate() override { poll(); }
 
     juce::AudioProcessor& processor;
