@@ -245,7 +245,12 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
     // once the host has taken the call's output changes (see announce).
     auto* c = controller.load (acquire);
     const bool own = threadState.ownChangesOwner == this;
-    if (c != nullptr && ! (own && processThread))
+    if (c != nullptr && own && processThread)
+    {
+        copyOwed[(size_t) index].store (true, relaxed);
+        anyCopyOwed.store (true, release);
+    }
+    else if (c != nullptr)
         ControllerCopy::follow (*c, index, vstParamIds[(size_t) index], *parameter);
 
     // A writer's value between two steps is held as the nearest step: the
@@ -344,8 +349,7 @@ void HostParameterNotifier::handOver (bool stopped) noexcept
         {
             proxy->forward ([&] (auto& l) { l.audioProcessorParameterChanged (&processor, i, parameters[i]->getValue()); });
             handedOut[k].store (true, relaxed);
-            copyOwed[k].store (true, relaxed);
-            waiting = true;
+            waiting = waiting || copyOwed[k].load (relaxed);
         }
         else if (copyOwed[k].exchange (false, relaxed) && c != nullptr)
             ControllerCopy::follow (*c, i, vstParamIds[k], *parameters[i]);
@@ -377,8 +381,13 @@ void HostParameterNotifier::hostUiCall (bool getState)
 
 void HostParameterNotifier::poll()
 {
-    // The edit controller knows the handler the host gave it last, also one
-    // given after the processor was connected.
+    // A host that began and ended no call since the last poll (and runs none)
+    // has taken every call's output changes: what waits for its next call is
+    // done now. The edit controller knows the handler the host gave it last,
+    // also one given after the processor was connected.
+    const auto ended = blocksEnded.load (acquire);
+    if (ended == polledAt.exchange (ended, relaxed) && ended == blocksBegun.load (acquire))
+        handOver (true);
     if (! anyCopyOwed.load (acquire) && rereadOwed.exchange (false, std::memory_order_acq_rel))
         if (auto* c = controller.load (acquire))
             if (auto* handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler())

@@ -59,6 +59,7 @@ public:
     // First in the processor's audio callbacks: the thread is a process thread,
     // and the values owed to the host's process call go out with it.
     void processBlockStarting() noexcept;
+    void processBlockEnded() noexcept { blocksEnded.fetch_add (1, std::memory_order_release); }
     // The host stops processing: what waited for its next call is done now.
     void processingStopped() noexcept { handOver (true); }
     // After a restore: nothing handed to the host's process calls before it
@@ -102,6 +103,6 @@ private:
     // brings its copy, plus 1 when it may be the call after (a call was in its
     // inputPhase, handing on changes before its block, as the write came); or 0.
     std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
-    std::atomic<juce::int64> blocksBegun { 0 };
+    std::atomic<juce::int64> blocksBegun { 0 }, blocksEnded { 0 }, polledAt { -1 };
     std::atomic<bool> inputPhase { false };
 };

@@ -143,6 +143,7 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         engineMidiOut.clear();
         queueTransposeEvents();
     }
+    hostNotifier->processBlockEnded();
 }
 
 void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -184,6 +185,7 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
         }
         midiMessages.addEvents (bypassNoteOffs, 0, -1, 0);
     }
+    hostNotifier->processBlockEnded();
 }
 
 void Qoktr2FreeAudioProcessor::revertCopies()
