@@ -407,9 +407,11 @@ TEST_P (HostSync, EveryRowEndsWithHostAndPluginOnTheRightValue)
                 // made in a process call can come back over a write the host
                 // makes through the controller before that turn. Host and
                 // plug-in then agree on the recalled value; counted, not failed.
-                if (problem.isEmpty() && options.audio && juce::String (options.format) == "VST3"
-                    && (scenario == Scenario::writeOfValueBeforeSwitch || scenario == Scenario::writeAtOnceAfterSwitch)
-                    && settlesOn (host, k.index, final1).isNotEmpty() && settlesOn (host, k.index, k.inSnapshot1).isEmpty())
+                // (A write that looked as if it went to snapshot 0 may be lost
+                // so too: it is then in neither snapshot.)
+                const bool mayBeLost = problem.isEmpty() && options.audio && juce::String (options.format) == "VST3"
+                                       && (scenario == Scenario::writeOfValueBeforeSwitch || scenario == Scenario::writeAtOnceAfterSwitch);
+                if (mayBeLost && settlesOn (host, k.index, final1).isNotEmpty() && settlesOn (host, k.index, k.inSnapshot1).isEmpty())
                 {
                     final1 = k.inSnapshot1;
                     ++writesLostToTheHostsQueue;
@@ -419,6 +421,12 @@ TEST_P (HostSync, EveryRowEndsWithHostAndPluginOnTheRightValue)
                     problem = settlesOn (host, k.index, final1);
                 if (problem.isEmpty())
                     problem = snapshotsHold (host, k, final0, final1);
+                if (problem.isNotEmpty() && mayBeLost && final0 != k.inSnapshot0
+                    && snapshotsHold (host, k, k.inSnapshot0, k.inSnapshot1).isEmpty())
+                {
+                    problem = {};
+                    ++writesLostToTheHostsQueue;
+                }
                 if (problem.isNotEmpty())
                     fail (problem);
             }
