@@ -57,7 +57,9 @@ public:
     void parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept;
 
     // First in the processor's audio callbacks: the thread is a process thread,
-    // and the values owed to the host's process call go out with it.
+    // the controller's copies of what earlier calls handed out follow, and the
+    // values owed to the host's process call go out with it. Last in them:
+    // the block has ended (poll reads both).
     void processBlockStarting() noexcept;
     void processBlockEnded() noexcept { blocksEnded.fetch_add (1, std::memory_order_release); }
     // The host stops processing: what waited for its next call is done now.
