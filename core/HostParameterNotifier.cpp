@@ -208,7 +208,7 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         // at once while stopped, and the host resends it with the first call
         // that gathers changes after it (the next, or the one after it when a
         // call was handing on its changes).
-        const auto begun = blocksBegun.load (relaxed), call = begun + 1;
+        const auto call = blocksBegun.load (relaxed) + 1;
         if (processThread)
         {
             inputPhase.store (true, relaxed);
