@@ -32,9 +32,7 @@ thread_local bool hostUiThread = false;
 // made inside the host's process call.
 bool onProcessSide() noexcept
 {
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    const bool messageThread = mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
-    return processThread || ! (hostUiThread || messageThread);
+    return processThread || ! (hostUiThread || juce::MessageManager::existsAndIsCurrentThread());
 }
 
 // The edit controller's copy of a value follows the processor's. It is written
@@ -53,14 +51,13 @@ struct ControllerCopy : Steinberg::Vst::Parameter
 
     static void follow (Steinberg::Vst::IEditController& c, int index, juce::uint32 id, juce::AudioProcessorParameter& parameter) noexcept
     {
-        // JUCE's client lists the processor's parameters in their order.
+        // JUCE's client lists the processor's parameters first, in their order.
         const auto& all = Controller::parametersOf (c);
-        Steinberg::Vst::Parameter* copy = nullptr;
-        for (auto k = index < all.getParameterCount() ? index : 0; copy == nullptr && k < all.getParameterCount(); ++k)
-            if (auto* p = all.getParameterByIndex (k); p != nullptr && p->getInfo().id == id)
-                copy = p;
+        auto* copy = index < all.getParameterCount() ? all.getParameterByIndex (index) : nullptr;
+        if (copy == nullptr || copy->getInfo().id != id)
+            return;
 
-        for (double v = -1.0; copy != nullptr && v != (double) parameter.getValue();)
+        for (double v = -1.0; v != (double) parameter.getValue();)
         {
             v = (double) parameter.getValue();
             __atomic_store (&(copy->*(&ControllerCopy::valueNormalized)), &v, __ATOMIC_RELAXED);
@@ -74,11 +71,11 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 {
     Proxy (HostParameterNotifier& o, juce::AudioProcessorListener* l) : owner (o), inner (l) {}
 
-    template <typename Call>
-    void forward (Call&& call)
+    // Passes on a parameter's value as it stands.
+    void pass (int index)
     {
         if (auto* l = inner.load (acquire))
-            call (*l);
+            l->audioProcessorParameterChanged (&owner.processor, index, owner.processor.getParameters()[index]->getValue());
     }
 
     void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value) override
@@ -87,7 +84,8 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
         if (threadState.ownChangesOwner == &owner && juce::isPositiveAndBelow (index, maxParameters))
             return;
 
-        forward ([&] (auto& l) { l.audioProcessorParameterChanged (p, index, value); });
+        if (auto* l = inner.load (acquire))
+            l->audioProcessorParameterChanged (p, index, value);
         auto& t = threadState;
         if (t.announceOwner == &owner && t.announceAfterIndex == index)
         {
@@ -96,9 +94,9 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
         }
     }
 
-    void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& d) override { forward ([&] (auto& l) { l.audioProcessorChanged (p, d); }); }
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int i) override { forward ([&] (auto& l) { l.audioProcessorParameterChangeGestureBegin (p, i); }); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int i) override { forward ([&] (auto& l) { l.audioProcessorParameterChangeGestureEnd (p, i); }); }
+    void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& d) override { if (auto* l = inner.load (acquire)) l->audioProcessorChanged (p, d); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int i) override { if (auto* l = inner.load (acquire)) l->audioProcessorParameterChangeGestureBegin (p, i); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int i) override { if (auto* l = inner.load (acquire)) l->audioProcessorParameterChangeGestureEnd (p, i); }
 
     HostParameterNotifier& owner;
     std::atomic<juce::AudioProcessorListener*> inner;
@@ -196,13 +194,18 @@ void HostParameterNotifier::ownChangesEnded()
 }
 
 //==============================================================================
-HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index, bool ownWrite) noexcept
+HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index, bool ownWrite, float previous) noexcept
 {
     auto& t = threadState;
     Delivery outer { t.deliveryOwner, t.deliveryIndex, false };
-    if (! ownWrite && controller.load (acquire) != nullptr && juce::isPositiveAndBelow (index, maxParameters))
+    t.deliveryOwner = this;
+    t.deliveryIndex = index;
+    if (! juce::isPositiveAndBelow (index, maxParameters))
+        return outer;
+
+    const auto i = (size_t) index;
+    if (! ownWrite && t.ownChangesOwner != this && controller.load (acquire) != nullptr)
     {
-        const auto i = (size_t) index;
         // A host may hand one write to both channels; the second delivery is a
         // copy, not stored again. JUCE's client applies an edit-controller write
         // at once while stopped, and the host resends it with the first call
@@ -224,8 +227,14 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
             rereadLater();
     }
 
-    t.deliveryOwner = this;
-    t.deliveryIndex = index;
+    // A copy's parameter goes back to the value it held at the start of the
+    // next block, outside this parameter's own notification (a nested set of
+    // the same parameter could deadlock against a host thread setting it); a
+    // change that is stored cancels that.
+    revertTo[i].store (previous, relaxed);
+    revertOwed[i].store (outer.isCopy, release);
+    if (outer.isCopy)
+        anyRevertOwed.store (true, release);
     return outer;
 }
 
@@ -304,7 +313,7 @@ void HostParameterNotifier::announce (bool atOnce)
             owedOutputs[(size_t) i].store (true, relaxed);
         for (auto& slot : proxies)
             if (auto* proxy = slot.load (acquire); proxy != nullptr && proxy != controllerProxy.load (relaxed))
-                proxy->forward ([&] (auto& l) { l.audioProcessorParameterChanged (&processor, i, parameters[i]->getValue()); });
+                proxy->pass (i);
     }
 
     if (! any || c == nullptr)
@@ -325,6 +334,15 @@ void HostParameterNotifier::processBlockStarting() noexcept
     processThread = true;
     blocksBegun.fetch_add (1, relaxed);
     inputPhase.store (false, relaxed);
+    if (anyRevertOwed.exchange (false, std::memory_order_acq_rel))
+    {
+        const OwnChanges own (*this);
+        const auto& parameters = processor.getParameters();
+        for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
+            if (revertOwed[(size_t) i].exchange (false, std::memory_order_acq_rel))
+                if (const auto v = revertTo[(size_t) i].load (relaxed); parameters[i]->getValue() != v)
+                    parameters[i]->setValueNotifyingHost (v);
+    }
     handOver (false);
 }
 
@@ -347,7 +365,7 @@ void HostParameterNotifier::handOver (bool stopped) noexcept
         const auto k = (size_t) i;
         if (outputs && owedOutputs[k].exchange (false, relaxed) && proxy != nullptr)
         {
-            proxy->forward ([&] (auto& l) { l.audioProcessorParameterChanged (&processor, i, parameters[i]->getValue()); });
+            proxy->pass (i);
             handedOut[k].store (true, relaxed);
             waiting = waiting || copyOwed[k].load (relaxed);
         }

@@ -46,19 +46,21 @@ public:
         const HostParameterNotifier* outer;
     };
 
-    // Around the routing of one change (any thread). isCopy: the host's second
-    // delivery of a write taken through the other channel already, not to be
-    // stored again.
+    // Around the routing of one change (any thread), with the parameter's
+    // normalised value before it. isCopy: the host's second delivery of a
+    // write taken through the other channel already, not to be stored again;
+    // the parameter goes back to that value at the next block's start.
     struct Delivery { const HostParameterNotifier* owner; int index; bool isCopy; };
-    Delivery beginDelivery (int index, bool ownWrite) noexcept;
+    Delivery beginDelivery (int index, bool ownWrite, float previous) noexcept;
     void endDelivery (const Delivery& delivery) noexcept;
 
     // Every change of a parameter's value, on any thread, with the value given.
     void parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept;
 
     // First in the processor's audio callbacks: the thread is a process thread,
-    // the controller's copies of what earlier calls handed out follow, and the
-    // values owed to the host's process call go out with it. Last in them:
+    // copies not stored are undone, the controller's copies of what earlier
+    // calls handed out follow, and the values owed to the host's process call
+    // go out with it. Last in them:
     // the block has ended (poll reads both).
     void processBlockStarting() noexcept;
     void processBlockEnded() noexcept { blocksEnded.fetch_add (1, std::memory_order_release); }
@@ -99,7 +101,9 @@ private:
     // edit-controller copies that follow once the host has taken a call's
     // output changes.
     std::array<std::atomic<bool>, maxParameters> owed {}, owedOutputs {}, handedOut {}, announced {}, copyOwed {};
-    std::atomic<bool> anyOwedOutputs { false }, rereadOwed { false }, anyCopyOwed { false };
+    std::array<std::atomic<bool>, maxParameters> revertOwed {};
+    std::array<std::atomic<float>, maxParameters> revertTo {};
+    std::atomic<bool> anyOwedOutputs { false }, rereadOwed { false }, anyCopyOwed { false }, anyRevertOwed { false };
     // A host write through a process call: that call's number (blocks begun,
     // plus 1); through the edit controller: twice the number of the call that
     // brings its copy, plus 1 when it may be the call after (a call was in its

@@ -95,8 +95,7 @@ void Qoktr2FreeAudioProcessor::reset()
 
 bool Qoktr2FreeAudioProcessor::isMessageThread() noexcept
 {
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    return mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
+    return juce::MessageManager::existsAndIsCurrentThread();
 }
 
 bool Qoktr2FreeAudioProcessor::mustDeferToMessageThread() const noexcept
@@ -133,7 +132,6 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    revertCopies();
     hostNotifier->processBlockStarting();
     runEngine (midiMessages, numSamples);
 
@@ -156,7 +154,6 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     // The note-offs join the host's MIDI only after the engine has read it,
     // so the engine never takes its own note-offs for incoming notes.
     const int numSamples = buffer.getNumSamples();
-    revertCopies();
     hostNotifier->processBlockStarting();
 
     // There is no audio input to pass through: every output channel is
@@ -186,17 +183,6 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
         midiMessages.addEvents (bypassNoteOffs, 0, -1, 0);
     }
     hostNotifier->processBlockEnded();
-}
-
-void Qoktr2FreeAudioProcessor::revertCopies()
-{
-    if (! anyCopyRevertOwed.exchange (false, std::memory_order_acq_rel))
-        return;
-
-    const HostParameterNotifier::OwnChanges own (*hostNotifier);
-    for (int i = 0; i < numParameters; ++i)
-        if (copyRevertOwed[(size_t) i].exchange (false, std::memory_order_acq_rel))
-            setParameterByIndex (i, copyRevertValue[(size_t) i].load (std::memory_order_relaxed));
 }
 
 void Qoktr2FreeAudioProcessor::queueTransposeEvents()
@@ -259,23 +245,10 @@ void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String& parameterID
     if (! takeParameterChange (parameterID, newValue, index, previous))
         return;
 
-    const auto delivery = hostNotifier->beginDelivery (index, inOwnWrite());
-    if (delivery.isCopy)
-    {
-        // The host's second delivery of a write that is stored already: the
-        // parameter goes back to what it held at the start of the next block,
-        // outside this parameter's own notification (a nested set of the same
-        // parameter there could deadlock against a host thread setting it).
-        copyRevertValue[(size_t) index].store (previous, std::memory_order_relaxed);
-        copyRevertOwed[(size_t) index].store (true, std::memory_order_release);
-        anyCopyRevertOwed.store (true, std::memory_order_release);
-    }
-    else
-    {
-        if (index >= 0)
-            copyRevertOwed[(size_t) index].store (false, std::memory_order_relaxed);
+    const auto previousNormalised = index >= 0 ? parameterTable.getRange (index).convertTo0to1 (previous) : 0.0f;
+    const auto delivery = hostNotifier->beginDelivery (index, inOwnWrite(), previousNormalised);
+    if (! delivery.isCopy)
         routeParameterChange (parameterID, newValue);
-    }
     hostNotifier->endDelivery (delivery);
     parameterChangesRouted();
 }

@@ -129,11 +129,6 @@ public:
 
 private:
     void runEngine (juce::MidiBuffer& midiIn, int numSamples);
-    // Puts back parameters whose second delivery of a host write (a copy) was not stored.
-    void revertCopies();
-    std::array<std::atomic<float>, numParameters> copyRevertValue {};
-    std::array<std::atomic<bool>, numParameters> copyRevertOwed {};
-    std::atomic<bool> anyCopyRevertOwed { false };
     void queueTransposeEvents();
 
     juce::MidiBuffer engineMidiOut;
