@@ -19,7 +19,6 @@ struct ThreadState
     int deliveryIndex = -1;
     HostParameterNotifier* announceOwner = nullptr;
     int announceAfterIndex = -1;
-    bool announceAtOnce = false;
 };
 
 thread_local ThreadState threadState;
@@ -39,31 +38,20 @@ bool onProcessSide() noexcept
 // as it stands (the controller's setter would push a value read before another
 // thread's change back into the processor), and again while the value moves
 // under it, so that the last write is always of the value that stands.
-struct ControllerCopy : Steinberg::Vst::Parameter
+struct Controller : Steinberg::Vst::EditController { using EditController::parameters; };
+struct ControllerParameter : Steinberg::Vst::Parameter { using Parameter::valueNormalized; };
+
+void followInController (Steinberg::Vst::IEditController& c, int index, juce::AudioProcessorParameter& parameter) noexcept
 {
-    struct Controller : Steinberg::Vst::EditController
+    // JUCE's client lists the processor's parameters first, in their order.
+    const auto& all = static_cast<Steinberg::Vst::EditController&> (c).*(&Controller::parameters);
+    auto* copy = index < all.getParameterCount() ? all.getParameterByIndex (index) : nullptr;
+    for (double v = -1.0; copy != nullptr && v != (double) parameter.getValue();)
     {
-        static const auto& parametersOf (Steinberg::Vst::IEditController& c) noexcept
-        {
-            return static_cast<Steinberg::Vst::EditController&> (c).*(&Controller::parameters);
-        }
-    };
-
-    static void follow (Steinberg::Vst::IEditController& c, int index, juce::uint32 id, juce::AudioProcessorParameter& parameter) noexcept
-    {
-        // JUCE's client lists the processor's parameters first, in their order.
-        const auto& all = Controller::parametersOf (c);
-        auto* copy = index < all.getParameterCount() ? all.getParameterByIndex (index) : nullptr;
-        if (copy == nullptr || copy->getInfo().id != id)
-            return;
-
-        for (double v = -1.0; v != (double) parameter.getValue();)
-        {
-            v = (double) parameter.getValue();
-            __atomic_store (&(copy->*(&ControllerCopy::valueNormalized)), &v, __ATOMIC_RELAXED);
-        }
+        v = (double) parameter.getValue();
+        __atomic_store (&(copy->*(&ControllerParameter::valueNormalized)), &v, __ATOMIC_RELAXED);
     }
-};
+}
 } // namespace
 
 //==============================================================================
@@ -90,7 +78,7 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
         if (t.announceOwner == &owner && t.announceAfterIndex == index)
         {
             t.announceOwner = nullptr;
-            owner.announce (t.announceAtOnce);
+            owner.announce();
         }
     }
 
@@ -127,14 +115,9 @@ juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorL
     }
     proxy->inner.store (listener, release);
 
-    // JUCE's VST3 client registers its edit controller as a listener, and
-    // gives each parameter the hash of its string id, without the sign bit.
+    // JUCE's VST3 client registers its edit controller as a listener.
     if (auto* editController = dynamic_cast<Steinberg::Vst::IEditController*> (listener))
     {
-        const auto& parameters = processor.getParameters();
-        for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]))
-                vstParamIds[(size_t) i] = (juce::uint32) withId->paramID.hashCode() & 0x7fffffffu;
         controllerProxy.store (proxy, release);
         controller.store (editController, release);
     }
@@ -177,20 +160,17 @@ HostParameterNotifier::OwnChanges::~OwnChanges()
 void HostParameterNotifier::ownChangesEnded()
 {
     auto& t = threadState;
-    const bool atOnce = ! onProcessSide();
     if (t.deliveryOwner != this)
     {
         t.announceOwner = nullptr;  // an announcement whose trigger never passed goes with these
-        return announce (atOnce);
+        return announce();
     }
 
     // Inside the routing of a change: the host first hears of that change (a
     // plug-in client may drop the first notification it gets inside the
     // host's own parameter call), then of these.
-    const int index = t.deliveryIndex;
-    t.announceAtOnce = (t.announceOwner == this && t.announceAfterIndex == index && t.announceAtOnce) || atOnce;
     t.announceOwner = this;
-    t.announceAfterIndex = index;
+    t.announceAfterIndex = t.deliveryIndex;
 }
 
 //==============================================================================
@@ -260,7 +240,7 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
         anyCopyOwed.store (true, release);
     }
     else if (c != nullptr)
-        ControllerCopy::follow (*c, index, vstParamIds[(size_t) index], *parameter);
+        followInController (*c, index, *parameter);
 
     // A writer's value between two steps is held as the nearest step: the
     // host reads it.
@@ -279,7 +259,7 @@ void HostParameterNotifier::rereadLater() noexcept
 }
 
 //==============================================================================
-void HostParameterNotifier::announce (bool atOnce)
+void HostParameterNotifier::announce()
 {
     // Where the host hears of the plug-in's own values follows from the thread
     // that set them, never from a value. Set on a process thread (or one not
@@ -324,7 +304,7 @@ void HostParameterNotifier::announce (bool atOnce)
     if (processThread)
         return;
     rereadOwed.store (true, release);
-    if (atOnce)
+    if (! viaProcess)
         return poll();
     rereadLater();
 }
@@ -370,7 +350,7 @@ void HostParameterNotifier::handOver (bool stopped) noexcept
             waiting = waiting || copyOwed[k].load (relaxed);
         }
         else if (copyOwed[k].exchange (false, relaxed) && c != nullptr)
-            ControllerCopy::follow (*c, i, vstParamIds[k], *parameters[i]);
+            followInController (*c, i, *parameters[i]);
     }
     anyCopyOwed.store (waiting, release);
     if (copies)

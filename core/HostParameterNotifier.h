@@ -38,12 +38,10 @@ public:
     public:
         explicit OwnChanges (HostParameterNotifier& notifier) noexcept;
         ~OwnChanges();
-        OwnChanges (const OwnChanges&) = delete;
-        OwnChanges& operator= (const OwnChanges&) = delete;
-
     private:
         HostParameterNotifier& owner;
         const HostParameterNotifier* outer;
+        JUCE_DECLARE_NON_COPYABLE (OwnChanges)
     };
 
     // Around the routing of one change (any thread), with the parameter's
@@ -81,7 +79,7 @@ private:
     struct Proxy;
     void ownChangesEnded();
     void rereadLater() noexcept;
-    void announce (bool atOnce);
+    void announce();
     void handOver (bool stopped) noexcept;
     void handleAsyncUpdate() override { poll(); }
 
@@ -93,22 +91,19 @@ private:
     std::array<std::atomic<Proxy*>, 16> proxies {};
     std::atomic<Proxy*> controllerProxy { nullptr };
     std::atomic<Steinberg::Vst::IEditController*> controller { nullptr };
-    std::array<juce::uint32, maxParameters> vstParamIds {};
 
     // Own changes not yet announced; values owed to the next process call;
     // values handed to the client's output queue (kept there until a call
     // that takes outputs); announced values no host write has followed yet;
     // edit-controller copies that follow once the host has taken a call's
-    // output changes.
-    std::array<std::atomic<bool>, maxParameters> owed {}, owedOutputs {}, handedOut {}, announced {}, copyOwed {};
-    std::array<std::atomic<bool>, maxParameters> revertOwed {};
+    // output changes; parameters that go back to revertTo at the next block.
+    std::array<std::atomic<bool>, maxParameters> owed {}, owedOutputs {}, handedOut {}, announced {}, copyOwed {}, revertOwed {};
     std::array<std::atomic<float>, maxParameters> revertTo {};
-    std::atomic<bool> anyOwedOutputs { false }, rereadOwed { false }, anyCopyOwed { false }, anyRevertOwed { false };
+    std::atomic<bool> anyOwedOutputs { false }, rereadOwed { false }, anyCopyOwed { false }, anyRevertOwed { false }, inputPhase { false };
     // A host write through a process call: that call's number (blocks begun,
     // plus 1); through the edit controller: twice the number of the call that
     // brings its copy, plus 1 when it may be the call after (a call was in its
     // inputPhase, handing on changes before its block, as the write came); or 0.
     std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
     std::atomic<juce::int64> blocksBegun { 0 }, blocksEnded { 0 }, polledAt { -1 };
-    std::atomic<bool> inputPhase { false };
 };
