@@ -11,7 +11,9 @@ constexpr auto release = std::memory_order_release;
 
 // What this thread is doing for which notifier (one at a time; an outer state
 // is saved and put back): own changes, the change being routed, and an
-// announcement that waits for that change's own notification to pass.
+// announcement that waits for that change's own notification to pass. And
+// whether it has run the host's process call, or a host call that belongs to
+// its UI thread.
 struct ThreadState
 {
     const HostParameterNotifier* ownChangesOwner = nullptr;
@@ -19,20 +21,10 @@ struct ThreadState
     int deliveryIndex = -1;
     HostParameterNotifier* announceOwner = nullptr;
     int announceAfterIndex = -1;
+    bool processThread = false, hostUiThread = false;
 };
 
 thread_local ThreadState threadState;
-// Set on every thread that has run the host's process call, and on every
-// thread on which the host made a call that belongs to its UI thread.
-thread_local bool processThread = false;
-thread_local bool hostUiThread = false;
-
-// Changes made on a process thread, or on one not known as a UI thread, may be
-// made inside the host's process call.
-bool onProcessSide() noexcept
-{
-    return processThread || ! (hostUiThread || juce::MessageManager::existsAndIsCurrentThread());
-}
 
 // The edit controller's copy of a value follows the processor's. It is written
 // as it stands (the controller's setter would push a value read before another
@@ -58,13 +50,6 @@ void followInController (Steinberg::Vst::IEditController& c, int index, juce::Au
 struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 {
     Proxy (HostParameterNotifier& o, juce::AudioProcessorListener* l) : owner (o), inner (l) {}
-
-    // Passes on a parameter's value as it stands.
-    void pass (int index)
-    {
-        if (auto* l = inner.load (acquire))
-            l->audioProcessorParameterChanged (&owner.processor, index, owner.processor.getParameters()[index]->getValue());
-    }
 
     void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value) override
     {
@@ -94,12 +79,15 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 HostParameterNotifier::HostParameterNotifier (juce::AudioProcessor& p) : processor (p) {}
 HostParameterNotifier::~HostParameterNotifier() { cancelPendingUpdate(); }
 
+bool HostParameterNotifier::isMessageThread() noexcept
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
+}
+
 juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorListener* listener)
 {
     hostUiCall();  // the host connects the client on its UI thread
-    if (listener == nullptr)
-        return nullptr;
-
     const juce::ScopedLock sl (proxyLock);
     Proxy* proxy = nullptr;
     for (auto& p : ownedProxies)
@@ -192,7 +180,7 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         // that gathers changes after it (the next, or the one after it when a
         // call was handing on its changes).
         const auto call = blocksBegun.load (relaxed) + 1;
-        if (processThread)
+        if (t.processThread)
         {
             inputPhase.store (true, relaxed);
             const auto at = controllerWriteAt[i].exchange (0, relaxed);
@@ -234,7 +222,7 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
     // once the host has taken the call's output changes (see announce).
     auto* c = controller.load (acquire);
     const bool own = threadState.ownChangesOwner == this;
-    if (c != nullptr && own && processThread)
+    if (c != nullptr && own && threadState.processThread)
     {
         copyOwed[(size_t) index].store (true, relaxed);
         anyCopyOwed.store (true, release);
@@ -254,7 +242,7 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
 void HostParameterNotifier::rereadLater() noexcept
 {
     rereadOwed.store (true, release);
-    if (! processThread)
+    if (! threadState.processThread)
         triggerAsyncUpdate();  // a process thread leaves it to the processor's poll
 }
 
@@ -277,7 +265,10 @@ void HostParameterNotifier::announce()
     // edit controller later, as writes). The process copy of a write taken
     // through the edit controller is not stored again.
     auto* c = controller.load (acquire);
-    const bool viaProcess = onProcessSide();
+    // Changes made on a process thread, or on one not known as a UI thread,
+    // may be made inside the host's process call.
+    const auto& t = threadState;
+    const bool viaProcess = t.processThread || ! (t.hostUiThread || isMessageThread());
     bool any = false;
     const auto& parameters = processor.getParameters();
 
@@ -287,13 +278,13 @@ void HostParameterNotifier::announce()
             continue;
 
         any = true;
-        if (c != nullptr)
-            announced[(size_t) i].store (true, relaxed);
+        announced[(size_t) i].store (c != nullptr, relaxed);
         if (c != nullptr && viaProcess)
             owedOutputs[(size_t) i].store (true, relaxed);
         for (auto& slot : proxies)
             if (auto* proxy = slot.load (acquire); proxy != nullptr && proxy != controllerProxy.load (relaxed))
-                proxy->pass (i);
+                if (auto* l = proxy->inner.load (acquire))
+                    l->audioProcessorParameterChanged (&processor, i, parameters[i]->getValue());
     }
 
     if (! any || c == nullptr)
@@ -301,17 +292,15 @@ void HostParameterNotifier::announce()
 
     if (viaProcess)
         anyOwedOutputs.store (true, release);
-    if (processThread)
-        return;
-    rereadOwed.store (true, release);
+    if (! t.processThread)
+        rereadLater();
     if (! viaProcess)
-        return poll();
-    rereadLater();
+        poll();
 }
 
 void HostParameterNotifier::processBlockStarting() noexcept
 {
-    processThread = true;
+    threadState.processThread = true;
     blocksBegun.fetch_add (1, relaxed);
     inputPhase.store (false, relaxed);
     if (anyRevertOwed.exchange (false, std::memory_order_acq_rel))
@@ -320,8 +309,7 @@ void HostParameterNotifier::processBlockStarting() noexcept
         const auto& parameters = processor.getParameters();
         for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
             if (revertOwed[(size_t) i].exchange (false, std::memory_order_acq_rel))
-                if (const auto v = revertTo[(size_t) i].load (relaxed); parameters[i]->getValue() != v)
-                    parameters[i]->setValueNotifyingHost (v);
+                parameters[i]->setValueNotifyingHost (revertTo[(size_t) i].load (relaxed));
     }
     handOver (false);
 }
@@ -338,14 +326,15 @@ void HostParameterNotifier::handOver (bool stopped) noexcept
 
     auto* c = controller.load (acquire);
     auto* proxy = controllerProxy.load (acquire);
+    auto* client = proxy != nullptr ? proxy->inner.load (acquire) : nullptr;
     bool waiting = false;
     const auto& parameters = processor.getParameters();
     for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
     {
         const auto k = (size_t) i;
-        if (outputs && owedOutputs[k].exchange (false, relaxed) && proxy != nullptr)
+        if (outputs && owedOutputs[k].exchange (false, relaxed) && client != nullptr)
         {
-            proxy->pass (i);
+            client->audioProcessorParameterChanged (&processor, i, parameters[i]->getValue());
             handedOut[k].store (true, relaxed);
             waiting = waiting || copyOwed[k].load (relaxed);
         }
@@ -372,8 +361,8 @@ void HostParameterNotifier::stateRestored() noexcept
 
 void HostParameterNotifier::hostUiCall (bool getState)
 {
-    hostUiThread = true;
-    if (getState && ! processThread)
+    threadState.hostUiThread = true;
+    if (getState && ! threadState.processThread)
         poll();
 }
 

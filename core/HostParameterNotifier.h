@@ -55,11 +55,11 @@ public:
     // Every change of a parameter's value, on any thread, with the value given.
     void parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept;
 
-    // First in the processor's audio callbacks: the thread is a process thread,
-    // copies not stored are undone, the controller's copies of what earlier
-    // calls handed out follow, and the values owed to the host's process call
-    // go out with it. Last in them:
-    // the block has ended (poll reads both).
+    // Around the engine's run in each audio callback. Starting: the thread is
+    // a process thread, copies not stored are undone, the controller's copies
+    // of what earlier calls handed out follow, and the values owed to the
+    // host's process call go out with it. Ended: the block has ended (poll
+    // reads both).
     void processBlockStarting() noexcept;
     void processBlockEnded() noexcept { blocksEnded.fetch_add (1, std::memory_order_release); }
     // The host stops processing: what waited for its next call is done now.
@@ -74,6 +74,8 @@ public:
     void hostUiCall (bool getState = false);
     // Message thread: a re-read owed by another thread.
     void poll();
+    // Lock-free (unlike JUCE's own check, which takes a mutex).
+    static bool isMessageThread() noexcept;
 
 private:
     struct Proxy;

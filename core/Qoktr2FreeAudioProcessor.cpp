@@ -85,7 +85,6 @@ void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 
 void Qoktr2FreeAudioProcessor::releaseResources()
 {
-    hostNotifier->processingStopped();
 }
 
 void Qoktr2FreeAudioProcessor::reset()
@@ -93,20 +92,16 @@ void Qoktr2FreeAudioProcessor::reset()
     hostNotifier->processingStopped();
 }
 
-bool Qoktr2FreeAudioProcessor::isMessageThread() noexcept
-{
-    return juce::MessageManager::existsAndIsCurrentThread();
-}
-
 bool Qoktr2FreeAudioProcessor::mustDeferToMessageThread() const noexcept
 {
     // Before the first prepareToPlay no audio thread runs, and the poll timer
     // that would pick the flags up is not running yet.
-    return audioPrepared.load (std::memory_order_relaxed) && ! isMessageThread();
+    return audioPrepared.load (std::memory_order_relaxed) && ! HostParameterNotifier::isMessageThread();
 }
 
 void Qoktr2FreeAudioProcessor::runEngine (juce::MidiBuffer& midiIn, int numSamples)
 {
+    hostNotifier->processBlockStarting();
     // A larger block than any prepared so far: the engine's buffers grow, its
     // clocks keep their positions.
     if (numSamples > 0 && (juce::uint32) numSamples > processSpec.maximumBlockSize)
@@ -122,6 +117,7 @@ void Qoktr2FreeAudioProcessor::runEngine (juce::MidiBuffer& midiIn, int numSampl
     engineMidiOut.clear();
     if (numSamples > 0)
         engine->processBlockMidi (midiIn, engineMidiOut, rootScaleHandler, transposeEvents, numSamples);
+    hostNotifier->processBlockEnded();
 }
 
 void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -132,7 +128,6 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    hostNotifier->processBlockStarting();
     runEngine (midiMessages, numSamples);
 
     if (numSamples > 0)
@@ -141,7 +136,6 @@ void Qoktr2FreeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         engineMidiOut.clear();
         queueTransposeEvents();
     }
-    hostNotifier->processBlockEnded();
 }
 
 void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -154,7 +148,6 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     // The note-offs join the host's MIDI only after the engine has read it,
     // so the engine never takes its own note-offs for incoming notes.
     const int numSamples = buffer.getNumSamples();
-    hostNotifier->processBlockStarting();
 
     // There is no audio input to pass through: every output channel is
     // silent, as it is when not bypassed, whatever the host's buffers held.
@@ -182,7 +175,6 @@ void Qoktr2FreeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
         }
         midiMessages.addEvents (bypassNoteOffs, 0, -1, 0);
     }
-    hostNotifier->processBlockEnded();
 }
 
 void Qoktr2FreeAudioProcessor::queueTransposeEvents()

@@ -119,8 +119,6 @@ public:
     std::atomic<bool> audioPrepared { false };
 
     std::atomic<bool> presetModifiedPending { false };
-    // Lock-free (unlike JUCE's own check, which takes a mutex).
-    static bool isMessageThread() noexcept;
     bool mustDeferToMessageThread() const noexcept;
 
     // Declared last: destroyed first, so no pending interface-state update
