@@ -292,10 +292,10 @@ void HostParameterNotifier::announce()
 
     if (viaProcess)
         anyOwedOutputs.store (true, release);
-    if (! t.processThread)
-        rereadLater();
-    if (! viaProcess)
-        poll();
+    if (t.processThread)
+        return;
+    rereadOwed.store (true, release);
+    viaProcess ? triggerAsyncUpdate() : poll();
 }
 
 void HostParameterNotifier::processBlockStarting() noexcept
