@@ -426,7 +426,8 @@ struct ArdourHome
         const auto result = resultFile.loadFileAsString();
 
         bool done = false;
-        for (auto& line : juce::StringArray::fromLines (result))
+        const auto lines = juce::StringArray::fromLines (result);
+        for (auto& line : lines)
         {
             auto t = juce::StringArray::fromTokens (line, " ", "");
             if (t[0] == "STAGE")
@@ -459,7 +460,15 @@ struct ArdourHome
                                     || run.error.startsWith ("the engine ran");
             }
         }
-        if (run.error.isEmpty() && ! done)
+        if (lines[0].startsWith ("RUN ") && lines[0] != "RUN " + mode + " " + resultFile.getFullPathName())
+        {
+            // Another process wrote over this run's result file: the run's own
+            // result is lost, whatever it played; it is tried again.
+            run = {};
+            run.error = "the result file holds another run's output (" + lines[0] + ")";
+            run.startUpFailed = true;
+        }
+        else if (run.error.isEmpty() && ! done)
         {
             run.error = finished ? "ardour7-lua ended without a result" : "ardour7-lua did not finish in 300 s";
             // A crash or hang before the plug-in was in the session is

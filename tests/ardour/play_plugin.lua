@@ -14,6 +14,7 @@
 --            loop: the saved session is loaded and plays its loop range
 --            until SAMPLES have run (the transport starts at the loop start)
 -- Result lines, in this order:
+--   RUN <mode> <result file>                    (which run wrote the file)
 --   STAGE <name>                                 (start, scan, instantiate, roll, capture: each stage as it begins)
 --   PARAM <index> <normalised value read back> <label>
 --   LOOP <start sample> <end sample>            (loop mode)
@@ -31,6 +32,7 @@ local outPath, paramSpec, mode = arg[8], arg[9] or "", arg[10] or "roll"
 
 local out = assert (io.open (outPath, "w"))
 local stage = "start"
+out:write ("RUN " .. mode .. " " .. outPath .. "\n")
 
 local function line (text)
 	out:write (text .. "\n")
