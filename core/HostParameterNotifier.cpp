@@ -366,14 +366,14 @@ void HostParameterNotifier::hostUiCall (bool getState)
         poll();
 }
 
-void HostParameterNotifier::poll()
+void HostParameterNotifier::poll (bool timerTurn)
 {
-    // A host that began and ended no call since the last poll (and runs none)
-    // has taken every call's output changes: what waits for its next call is
-    // done now. The edit controller knows the handler the host gave it last,
-    // also one given after the processor was connected.
+    // A host that began and ended no call between two turns of the poll timer
+    // (and runs none) has taken every call's output changes: what waits for
+    // its next call is done now. The edit controller knows the handler the
+    // host gave it last, also one given after the processor was connected.
     const auto ended = blocksEnded.load (acquire);
-    if (ended == polledAt.exchange (ended, relaxed) && ended == blocksBegun.load (acquire))
+    if (timerTurn && ended == polledAt.exchange (ended, relaxed) && ended == blocksBegun.load (acquire))
         handOver (true);
     if (! anyCopyOwed.load (acquire) && rereadOwed.exchange (false, std::memory_order_acq_rel))
         if (auto* c = controller.load (acquire))

@@ -72,8 +72,10 @@ public:
     // a re-read still owed (only one still owed: Ardour answers a re-read by
     // sending what it reads as writes, over a write it has queued).
     void hostUiCall (bool getState = false);
-    // Message thread: a re-read owed by another thread.
-    void poll();
+    // Message thread: a re-read owed by another thread. timerTurn: called by
+    // the processor's poll timer, whose turns alone judge whether the host
+    // has stopped calling process.
+    void poll (bool timerTurn = false);
     // Lock-free (unlike JUCE's own check, which takes a mutex).
     static bool isMessageThread() noexcept;
 

@@ -366,7 +366,7 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
         engine->publishStepValues();
         if (presetModifiedPending.exchange (false, std::memory_order_relaxed))
             startTimer (2, 300);
-        hostNotifier->poll();
+        hostNotifier->poll (true);
         if (transposeQueueFifo.getNumReady() > 0 && ! isTimerRunning (5))
             startTimer (5, 1);
     }
