@@ -682,11 +682,23 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     // JUCE's hosting hands a write to process and, at its next
                     // timer turn, to the controller: the turn may come after
                     // the call that stored the write and then recalled, before
-                    // the host has passed that call's output changes on.
-                    host.writeThroughProcess (kId, row.norm (k.index, k.edited));
-                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (false);
-                    host.controller->setParamNormalized (kId, row.norm (k.index, k.edited));
+                    // the host has passed that call's output changes on. The
+                    // controller's delivery must come before the plug-in can
+                    // take the host for one that has stopped calling process
+                    // (two turns of its 15 ms poll timer with no call between):
+                    // a test thread held up longer than that is a host that
+                    // stopped, another order, and the row is set up again.
+                    for (int attempt = 1; problem.isEmpty(); ++attempt)
+                    {
+                        const auto start = std::chrono::steady_clock::now();
+                        host.writeThroughProcess (kId, row.norm (k.index, k.edited));
+                        host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+                        host.process (false);
+                        host.controller->setParamNormalized (kId, row.norm (k.index, k.edited));
+                        if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds (10) || attempt == 20)
+                            break;
+                        problem = row.setUp (k);
+                    }
                     final0 = k.edited;
                     break;
             }
