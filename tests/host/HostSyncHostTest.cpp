@@ -171,6 +171,17 @@ protected:
             qohost::pumpMessages (ms);
     }
 
+    bool pluginHolds (Instance& host, int index, float value)
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            if (near (index, host.saved (index), value))
+                return true;
+            pause (2);
+        }
+        return false;
+    }
+
     bool hostReads (Instance& host, int index, float value)
     {
         for (int i = 0; i < 1000; ++i)
@@ -276,13 +287,19 @@ TEST_P (HostSync, EveryRowEndsWithHostAndPluginOnTheRightValue)
                     case Scenario::repeatedWrite:
                         // A write, the switch, and the same write again (as a
                         // replayed recording gives it): both writes are kept,
-                        // each in the snapshot in use when it was made.
+                        // each in the snapshot in use when it was made. Each
+                        // step follows once the plug-in has taken the one
+                        // before: JUCE's hosting hands one timer turn's writes
+                        // on in parameter order, and its client drops a write
+                        // of the value its copy holds.
                         asHost ([&]
                         {
                             host.write (k.index, k.edited);
-                            pause (40);
+                            if (! pluginHolds (host, k.index, k.edited))
+                                problem = "the plug-in never took the first write";
                             host.write (snapIndex, 1.0f);
-                            pause (40);
+                            if (! hostReads (host, k.index, k.inSnapshot1))
+                                problem = "the host never read the recalled value";
                             host.write (k.index, k.edited);
                         });
                         final0 = final1 = k.edited;
