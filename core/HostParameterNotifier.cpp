@@ -368,12 +368,17 @@ void HostParameterNotifier::hostUiCall (bool getState)
 
 void HostParameterNotifier::poll (bool timerTurn)
 {
-    // A host that began and ended no call between two turns of the poll timer
-    // (and runs none) has taken every call's output changes: what waits for
-    // its next call is done now. The edit controller knows the handler the
-    // host gave it last, also one given after the processor was connected.
+    // A host that began and ended no call for a poll interval (and runs none)
+    // has taken every call's output changes: what waits for its next call is
+    // done now. The interval is measured, not counted in turns: a late timer
+    // turn can come right before the next. The edit controller knows the
+    // handler the host gave it last, also one given after the processor was
+    // connected.
     const auto ended = blocksEnded.load (acquire);
-    if (timerTurn && ended == polledAt.exchange (ended, relaxed) && ended == blocksBegun.load (acquire))
+    const auto now = juce::Time::getMillisecondCounter();
+    if (timerTurn && ended != polledAt.exchange (ended, relaxed))
+        quietSince = now;
+    else if (timerTurn && ended == blocksBegun.load (acquire) && now - quietSince >= quietMs)
         handOver (true);
     if (! anyCopyOwed.load (acquire) && rereadOwed.exchange (false, std::memory_order_acq_rel))
         if (auto* c = controller.load (acquire))
