@@ -171,27 +171,19 @@ protected:
             qohost::pumpMessages (ms);
     }
 
-    bool pluginHolds (Instance& host, int index, float value)
+    bool eventually (const std::function<bool()>& holds)
     {
         for (int i = 0; i < 1000; ++i)
         {
-            if (near (index, host.saved (index), value))
+            if (holds())
                 return true;
             pause (2);
         }
         return false;
     }
 
-    bool hostReads (Instance& host, int index, float value)
-    {
-        for (int i = 0; i < 1000; ++i)
-        {
-            if (near (index, host.plain (index), value))
-                return true;
-            pause (2);
-        }
-        return false;
-    }
+    bool pluginHolds (Instance& host, int index, float value) { return eventually ([&] { return near (index, host.saved (index), value); }); }
+    bool hostReads (Instance& host, int index, float value) { return eventually ([&] { return near (index, host.plain (index), value); }); }
 
     // Host and plug-in at rest on the same value, and still so after a
     // while; answers what they disagree on.
