@@ -137,6 +137,9 @@ TEST_P (RecallNoAudio, EveryWriteAfterASwitchIsKeptFromTheHostsThreadAndFromAnot
         host.instance->getStateInformation (block);
         const auto xml = host.stateXml (block);
         ASSERT_NE (xml, nullptr);
+        // A re-read the plug-in's own message thread asked for reaches this
+        // host at its loop's next turn: the save may come first.
+        StoppedHost::pumpUntil (settled);
 
         for (int o : { 0, 1, 2 })
             EXPECT_NEAR (host.plain (o), (float) xml->getDoubleAttribute (host.table.getId (o)), 1.0e-3f)
