@@ -120,11 +120,8 @@ juce::AudioProcessorListener* HostParameterNotifier::unwrap (juce::AudioProcesso
         if (p->inner.load (relaxed) != listener)
             continue;
 
-        if (p.get() == controllerProxy.load (relaxed))
-        {
+        if (auto* expected = p.get(); controllerProxy.compare_exchange_strong (expected, nullptr))
             controller.store (nullptr, release);
-            controllerProxy.store (nullptr, release);
-        }
         p->inner.store (nullptr, release);
         return p.get();
     }
@@ -147,18 +144,15 @@ HostParameterNotifier::OwnChanges::~OwnChanges()
 
 void HostParameterNotifier::ownChangesEnded()
 {
-    auto& t = threadState;
-    if (t.deliveryOwner != this)
-    {
-        t.announceOwner = nullptr;  // an announcement whose trigger never passed goes with these
-        return announce();
-    }
-
-    // Inside the routing of a change: the host first hears of that change (a
+    // Inside the routing of a change, the host first hears of that change (a
     // plug-in client may drop the first notification it gets inside the
-    // host's own parameter call), then of these.
-    t.announceOwner = this;
+    // host's own parameter call), then of these. Outside, it hears of them
+    // now, with those of an announcement whose trigger never passed.
+    auto& t = threadState;
+    t.announceOwner = t.deliveryOwner == this ? this : nullptr;
     t.announceAfterIndex = t.deliveryIndex;
+    if (t.announceOwner == nullptr)
+        announce();
 }
 
 //==============================================================================
@@ -349,14 +343,14 @@ void HostParameterNotifier::handOver (bool stopped) noexcept
 void HostParameterNotifier::stateRestored() noexcept
 {
     // The client keeps what it was handed until a process call takes output
-    // changes: those values are handed again as they are now.
+    // changes: those values are handed again as they are now. No write from
+    // before is taken for the copy of one after.
     for (size_t i = 0; i < (size_t) maxParameters; ++i)
-    {
         if (handedOut[i].exchange (false, relaxed))
             owedOutputs[i].store (true, relaxed);
-        controllerWriteAt[i].store (0, relaxed);
-    }
     anyOwedOutputs.store (true, release);
+    for (auto& at : controllerWriteAt)
+        at.store (0, relaxed);
 }
 
 void HostParameterNotifier::hostUiCall (bool getState)
@@ -368,7 +362,7 @@ void HostParameterNotifier::hostUiCall (bool getState)
 
 void HostParameterNotifier::poll (bool timerTurn)
 {
-    // A host that began and ended no call for a poll interval (and runs none)
+    // A host that began and ended no call for 15 ms (and runs none)
     // has taken every call's output changes: what waits for its next call is
     // done now. The interval is measured, not counted in turns: a late timer
     // turn can come right before the next. The edit controller knows the
@@ -378,7 +372,7 @@ void HostParameterNotifier::poll (bool timerTurn)
     const auto now = juce::Time::getMillisecondCounter();
     if (timerTurn && ended != polledAt.exchange (ended, relaxed))
         quietSince = now;
-    else if (timerTurn && ended == blocksBegun.load (acquire) && now - quietSince >= quietMs)
+    else if (timerTurn && ended == blocksBegun.load (acquire) && now - quietSince >= 15)
         handOver (true);
     if (! anyCopyOwed.load (acquire) && rereadOwed.exchange (false, std::memory_order_acq_rel))
         if (auto* c = controller.load (acquire))

@@ -110,8 +110,6 @@ private:
     // inputPhase, handing on changes before its block, as the write came); or 0.
     std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
     std::atomic<juce::int64> blocksBegun { 0 }, blocksEnded { 0 }, polledAt { -1 };
-    // Poll timer only: since when no block has begun or ended, and for how long
-    // the host must be quiet to count as stopped.
+    // Poll timer only: since when no block has begun or ended.
     juce::uint32 quietSince = 0;
-    static constexpr juce::uint32 quietMs = 15;
 };
