@@ -719,7 +719,9 @@ TEST (StatePluginState, AStateThatDisagreesWithItselfEndsWithTheHostShowingWhatP
             for (int i = 0; i < numParams; ++i)
             {
                 if (const auto expected = currentSnapshotValue (p, i))
+                {
                     EXPECT_EQ (p.getParameterValue (i), *expected) << name << ": " << p.parameterIds[i];
+                }
                 if (p.getParameterValue (i) != before[i])
                 {
                     ++changed;
