@@ -177,6 +177,7 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         if (t.processThread)
         {
             inputPhase.store (true, relaxed);
+            steps.fetch_add (1, release);
             const auto at = controllerWriteAt[i].exchange (0, relaxed);
             outer.isCopy = at / 2 == call || (at % 2 == 1 && at / 2 + 1 == call);
         }
@@ -218,7 +219,7 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
     const bool own = threadState.ownChangesOwner == this;
     if (c != nullptr && own && threadState.processThread)
     {
-        copyOwed[(size_t) index].store (true, relaxed);
+        copyOwed[(size_t) index].store (true, release);
         anyCopyOwed.store (true, release);
     }
     else if (c != nullptr)
@@ -296,6 +297,7 @@ void HostParameterNotifier::processBlockStarting() noexcept
 {
     threadState.processThread = true;
     blocksBegun.fetch_add (1, relaxed);
+    steps.fetch_add (1, release);
     inputPhase.store (false, relaxed);
     if (anyRevertOwed.exchange (false, std::memory_order_acq_rel))
     {
@@ -305,16 +307,18 @@ void HostParameterNotifier::processBlockStarting() noexcept
             if (revertOwed[(size_t) i].exchange (false, std::memory_order_acq_rel))
                 parameters[i]->setValueNotifyingHost (revertTo[(size_t) i].load (relaxed));
     }
-    handOver (false);
+    handOver (-1);
 }
 
-void HostParameterNotifier::handOver (bool stopped) noexcept
+void HostParameterNotifier::handOver (juce::int64 quietAt) noexcept
 {
-    // What earlier calls handed out the host has taken (or it calls no more):
-    // the controller's copies follow, and the host reads again. What is owed
-    // goes straight to the VST3 client, which off its message thread queues
-    // it for this call's output parameter changes.
-    const bool copies = anyCopyOwed.load (acquire), outputs = ! stopped && anyOwedOutputs.exchange (false, std::memory_order_acq_rel);
+    // What earlier calls handed out the host has taken (or it calls no more:
+    // quietAt, its steps when it was found so): the controller's copies
+    // follow, and the host reads again. A call that has begun since takes
+    // over the copies left, before anything of its own. What is owed goes
+    // straight to the VST3 client, which off its message thread queues it
+    // for this call's output parameter changes.
+    const bool copies = anyCopyOwed.exchange (false, std::memory_order_acq_rel), outputs = quietAt < 0 && anyOwedOutputs.exchange (false, std::memory_order_acq_rel);
     if (! copies && ! outputs)
         return;
 
@@ -332,10 +336,16 @@ void HostParameterNotifier::handOver (bool stopped) noexcept
             handedOut[k].store (true, relaxed);
             waiting = waiting || copyOwed[k].load (relaxed);
         }
-        else if (copyOwed[k].exchange (false, relaxed) && c != nullptr)
-            followInController (*c, i, *parameters[i]);
+        else if (copyOwed[k].exchange (false, std::memory_order_acq_rel) && c != nullptr)
+        {
+            if (quietAt < 0 || steps.load (acquire) == quietAt)
+                followInController (*c, i, *parameters[i]);
+            else
+                copyOwed[k].store (waiting = true, release);
+        }
     }
-    anyCopyOwed.store (waiting, release);
+    if (waiting)
+        anyCopyOwed.store (true, release);
     if (copies)
         rereadLater();
 }
@@ -368,12 +378,12 @@ void HostParameterNotifier::poll (bool timerTurn)
     // turn can come right before the next. The edit controller knows the
     // handler the host gave it last, also one given after the processor was
     // connected.
-    const auto ended = blocksEnded.load (acquire);
+    const auto seen = steps.load (acquire);
     const auto now = juce::Time::getMillisecondCounter();
-    if (timerTurn && ended != polledAt.exchange (ended, relaxed))
+    if (timerTurn && seen != polledAt.exchange (seen, relaxed))
         quietSince = now;
-    else if (timerTurn && ended == blocksBegun.load (acquire) && now - quietSince >= 15)
-        handOver (true);
+    else if (timerTurn && blocksEnded.load (acquire) == blocksBegun.load (acquire) && now - quietSince >= 15)
+        handOver (seen);
     if (! anyCopyOwed.load (acquire) && rereadOwed.exchange (false, std::memory_order_acq_rel))
         if (auto* c = controller.load (acquire))
             if (auto* handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler())

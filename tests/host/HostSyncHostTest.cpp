@@ -694,9 +694,9 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
                     // the host has passed that call's output changes on. The
                     // controller's delivery must come before the plug-in can
                     // take the host for one that has stopped calling process
-                    // (two turns of its 15 ms poll timer with no call between):
-                    // a test thread held up longer than that is a host that
-                    // stopped, another order, and the row is set up again.
+                    // (no call for 15 ms by the clock): a test thread held up
+                    // longer than that is a host that stopped, another order,
+                    // and the row is set up again.
                     for (int attempt = 1; problem.isEmpty(); ++attempt)
                     {
                         const auto start = std::chrono::steady_clock::now();
