@@ -2,6 +2,7 @@
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>
+#include <utility>
 
 namespace
 {
@@ -130,10 +131,7 @@ juce::AudioProcessorListener* HostParameterNotifier::unwrap (juce::AudioProcesso
 
 //==============================================================================
 HostParameterNotifier::OwnChanges::OwnChanges (HostParameterNotifier& n) noexcept
-    : owner (n), outer (threadState.ownChangesOwner)
-{
-    threadState.ownChangesOwner = &owner;
-}
+    : owner (n), outer (std::exchange (threadState.ownChangesOwner, &n)) {}
 
 HostParameterNotifier::OwnChanges::~OwnChanges()
 {
@@ -159,9 +157,7 @@ void HostParameterNotifier::ownChangesEnded()
 HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index, bool ownWrite, float previous) noexcept
 {
     auto& t = threadState;
-    Delivery outer { t.deliveryOwner, t.deliveryIndex, false };
-    t.deliveryOwner = this;
-    t.deliveryIndex = index;
+    Delivery outer { std::exchange (t.deliveryOwner, this), std::exchange (t.deliveryIndex, index), false };
     if (! juce::isPositiveAndBelow (index, maxParameters))
         return outer;
 

@@ -6,10 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace Steinberg::Vst
-{
-class IEditController;
-}
+namespace Steinberg::Vst { class IEditController; }
 
 // Keeps the host in step with the values the plug-in sets by itself (a
 // snapshot recall, a restored state, a pattern copy) through each format's own
