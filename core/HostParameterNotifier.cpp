@@ -310,8 +310,9 @@ void HostParameterNotifier::handOver (juce::int64 quietAt) noexcept
 {
     // What earlier calls handed out the host has taken (or it calls no more:
     // quietAt, its steps when it was found so): the controller's copies
-    // follow, and the host reads again. A call that has begun since takes
-    // over the copies left, before anything of its own. What is owed goes
+    // follow, and the host reads again. Once a call has begun since, the
+    // copies left are the calls' to hand over, at the start of the next one
+    // that runs. What is owed goes
     // straight to the VST3 client, which off its message thread queues it
     // for this call's output parameter changes.
     const bool copies = anyCopyOwed.exchange (false, std::memory_order_acq_rel), outputs = quietAt < 0 && anyOwedOutputs.exchange (false, std::memory_order_acq_rel);
