@@ -312,9 +312,8 @@ void HostParameterNotifier::handOver (juce::int64 quietAt) noexcept
     // quietAt, its steps when it was found so): the controller's copies
     // follow, and the host reads again. Once a call has begun since, the
     // copies left are the calls' to hand over, at the start of the next one
-    // that runs. What is owed goes
-    // straight to the VST3 client, which off its message thread queues it
-    // for this call's output parameter changes.
+    // that runs. What is owed goes straight to the VST3 client, which off
+    // its message thread queues it for this call's output parameter changes.
     const bool copies = anyCopyOwed.exchange (false, std::memory_order_acq_rel), outputs = quietAt < 0 && anyOwedOutputs.exchange (false, std::memory_order_acq_rel);
     if (! copies && ! outputs)
         return;
