@@ -173,7 +173,7 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
         if (t.processThread)
         {
             inputPhase.store (true, relaxed);
-            steps.fetch_add (1, release);
+            writesHandedIn.fetch_add (1, release);
             const auto at = controllerWriteAt[i].exchange (0, relaxed);
             outer.isCopy = at / 2 == call || (at % 2 == 1 && at / 2 + 1 == call);
         }
@@ -293,7 +293,6 @@ void HostParameterNotifier::processBlockStarting() noexcept
 {
     threadState.processThread = true;
     blocksBegun.fetch_add (1, relaxed);
-    steps.fetch_add (1, release);
     inputPhase.store (false, relaxed);
     if (anyRevertOwed.exchange (false, std::memory_order_acq_rel))
     {
@@ -334,7 +333,7 @@ void HostParameterNotifier::handOver (juce::int64 quietAt) noexcept
         }
         else if (copyOwed[k].exchange (false, std::memory_order_acq_rel) && c != nullptr)
         {
-            if (quietAt < 0 || steps.load (acquire) == quietAt)
+            if (quietAt < 0 || steps() == quietAt)
                 followInController (*c, i, *parameters[i]);
             else
                 copyOwed[k].store (waiting = true, release);
@@ -374,7 +373,7 @@ void HostParameterNotifier::poll (bool timerTurn)
     // turn can come right before the next. The edit controller knows the
     // handler the host gave it last, also one given after the processor was
     // connected.
-    const auto seen = steps.load (acquire);
+    const auto seen = steps();
     const auto now = juce::Time::getMillisecondCounter();
     if (timerTurn && seen != polledAt.exchange (seen, relaxed))
         quietSince = now;

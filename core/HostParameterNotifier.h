@@ -58,9 +58,9 @@ public:
     // host's process call go out with it. Ended: the block has ended (poll
     // reads both).
     void processBlockStarting() noexcept;
-    void processBlockEnded() noexcept { blocksEnded.fetch_add (1, std::memory_order_release); steps.fetch_add (1, std::memory_order_release); }
+    void processBlockEnded() noexcept { blocksEnded.fetch_add (1, std::memory_order_release); }
     // The host stops processing: what waited for its next call is done now.
-    void processingStopped() noexcept { handOver (steps.load (std::memory_order_acquire)); }
+    void processingStopped() noexcept { handOver (steps()); }
     // After a restore: nothing handed to the host's process calls before it
     // goes out after it with a value from before.
     void stateRestored() noexcept;
@@ -82,6 +82,8 @@ private:
     void rereadLater() noexcept;
     void announce();
     void handOver (juce::int64 quietAt) noexcept;
+    // The calls' steps: each count only grows, so the sum stays only while none moves.
+    juce::int64 steps() const noexcept { return blocksBegun.load (std::memory_order_acquire) + blocksEnded.load (std::memory_order_acquire) + writesHandedIn.load (std::memory_order_acquire); }
     void handleAsyncUpdate() override { poll(); }
 
     juce::AudioProcessor& processor;
@@ -106,9 +108,9 @@ private:
     // brings its copy, plus 1 when it may be the call after (a call was in its
     // inputPhase, handing on changes before its block, as the write came); or 0.
     std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
-    // Steps of the host's process calls: blocks begun and ended, and writes
-    // handed on by a call before its block.
-    std::atomic<juce::int64> blocksBegun { 0 }, blocksEnded { 0 }, steps { 0 }, polledAt { -1 };
+    // The host's process calls: blocks begun and ended, and writes handed on
+    // before a block (with both, the calls' steps).
+    std::atomic<juce::int64> blocksBegun { 0 }, blocksEnded { 0 }, writesHandedIn { 0 }, polledAt { -1 };
     // Poll timer only: since when no step was taken.
     juce::uint32 quietSince = 0;
 };
