@@ -1,6 +1,7 @@
 #include "core/QoParamBase.h"
 #include "core/ChainerData.h"
 #include "core/BlockData.h"
+#include "core/TreeValueConversion.h"
 #include <algorithm>
 #include <utility>
 
@@ -414,7 +415,7 @@ void QoParamBase::randomiseStepRowInTransaction (int block, int rowKind, bool cl
             double range = 1.0;
             const auto uiState = getUiState();
             if (uiState.hasProperty (property))
-                range = uiState[property].toString().getDoubleValue();
+                range = TreeValueConversion::decimalNumber (uiState[property].toString());
             if (! std::isfinite (range))
                 range = 1.0;
             depth = (float) std::pow (juce::jlimit (0.0, 1.0, range), 1.8);

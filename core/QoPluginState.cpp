@@ -313,7 +313,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
                 }
                 else
                 {
-                    const double d = text.getDoubleValue();
+                    const double d = TreeValueConversion::decimalNumber (text);
                     value = std::isfinite (d) ? (double) (float) d : record.defaultValue;
                 }
             }
@@ -346,7 +346,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
             return;
 
         const auto& id = p.parameterIds[index];
-        double value = element->getStringAttribute (id).getDoubleValue();
+        double value = TreeValueConversion::decimalNumber (element->getStringAttribute (id));
         if (! std::isfinite (value))
             value = p.parameterTable.getDefault (index);
         p.setParameterByIndex (index, (float) value);
