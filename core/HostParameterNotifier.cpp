@@ -153,7 +153,7 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 };
 
 //==============================================================================
-HostParameterNotifier::HostParameterNotifier (juce::AudioProcessor& p) : processor (p) {}
+HostParameterNotifier::HostParameterNotifier (juce::AudioProcessor& p, juce::CriticalSection& lock) : processor (p), patternLock (lock) {}
 HostParameterNotifier::~HostParameterNotifier() = default;
 
 bool HostParameterNotifier::isMessageThread() noexcept
@@ -170,6 +170,11 @@ bool HostParameterNotifier::onOwnMessageThread() const
 bool HostParameterNotifier::mayCallHost() const
 {
     return threadState.hostCallOwner == this || (isMessageThread() && juce::Thread::getCurrentThread() == nullptr);
+}
+
+bool HostParameterNotifier::insideChange() const noexcept
+{
+    return threadState.deliveryOwner == this;
 }
 
 bool HostParameterNotifier::inProcessCall() const noexcept
@@ -374,11 +379,13 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
 
 void HostParameterNotifier::endDelivery (const Delivery& outer)
 {
+    // (Still inside the change's notification: a host call made from the
+    // host's answer to a re-read knows it must not wait for the pattern.)
     auto& t = threadState;
-    t.deliveryOwner = outer.owner;
-    t.deliveryIndex = outer.index;
     if (t.hostCallOwner == this && outer.hostCall != this)
         doWhatWaitsForTheHost();
+    t.deliveryOwner = outer.owner;
+    t.deliveryIndex = outer.index;
     t.hostCallOwner = outer.hostCall;
 }
 
@@ -461,13 +468,21 @@ void HostParameterNotifier::takeOutputsAsSeen() noexcept
 
 void HostParameterNotifier::revertCopies()
 {
-    if (! anyRevertOwed.exchange (false, acqRel))
+    // Only the pattern lock's holder sets parameters here: this may run inside
+    // another parameter's notification (JUCE holds that parameter's listener
+    // lock), and a thread that waits for a second listener lock there must be
+    // the only one that can. Busy: the next block or host call puts it back.
+    if (! anyRevertOwed.load (acquire) || ! patternLock.tryEnter())
         return;
-    const OwnChanges own (*this);
-    const auto& parameters = processor.getParameters();
-    for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-        if (revertOwed[(size_t) i].exchange (false, acqRel))
-            parameters[i]->setValueNotifyingHost (revertTo[(size_t) i].load (relaxed));
+    if (anyRevertOwed.exchange (false, acqRel))
+    {
+        const OwnChanges own (*this);
+        const auto& parameters = processor.getParameters();
+        for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
+            if (revertOwed[(size_t) i].exchange (false, acqRel))
+                parameters[i]->setValueNotifyingHost (revertTo[(size_t) i].load (relaxed));
+    }
+    patternLock.exit();
 }
 
 //==============================================================================

@@ -25,7 +25,9 @@ class HostParameterNotifier
 public:
     static constexpr int maxParameters = 320;
 
-    explicit HostParameterNotifier (juce::AudioProcessor& processor);
+    // patternLock: held by whatever sets several parameters together (a
+    // recall, a restore); a copy is put back only by its holder.
+    HostParameterNotifier (juce::AudioProcessor& processor, juce::CriticalSection& patternLock);
     ~HostParameterNotifier();
 
     // The processor's addListener and removeListener register what these answer.
@@ -69,6 +71,10 @@ public:
     Delivery beginDelivery (int index, bool ownWrite, float previous) noexcept;
     void endDelivery (const Delivery& delivery);
 
+    // Whether this thread is inside the notification of one of this
+    // instance's parameter changes.
+    bool insideChange() const noexcept;
+
     // Every change of a parameter's value, on any thread, with the value given.
     void parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept;
 
@@ -108,6 +114,7 @@ private:
     bool onOwnMessageThread() const;
 
     juce::AudioProcessor& processor;
+    juce::CriticalSection& patternLock;
     // Proxies live as long as the notifier (an audio thread may be walking the
     // listeners while one is removed); the slots are read without a lock.
     juce::CriticalSection proxyLock;

@@ -285,7 +285,20 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     // copy or recall, on any thread. Every parameter write in here is the
     // plug-in's own: the host hears of them once the lock is released.
     const HostParameterNotifier::OwnChanges own (*p.hostNotifier);
-    const juce::ScopedLock restoreLock (p.patternLock);
+    // A restore the host asks for inside a parameter's notification (from its
+    // answer to the re-read the plug-in asked for there) must not wait: the
+    // thread holding the lock may be waiting for that parameter. It is
+    // refused when the lock is busy.
+    if (p.hostNotifier->insideChange())
+    {
+        if (! p.patternLock.tryEnter())
+            return refuse();
+    }
+    else
+    {
+        p.patternLock.enter();
+    }
+    struct Held { juce::CriticalSection& lock; ~Held() { lock.exit(); } } restoreLock { p.patternLock };
 
     struct RestoringFlag
     {

@@ -15,7 +15,7 @@ Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
     engineMidiOut.ensureSize (4096);
     bypassNoteOffs.ensureSize (bypassMidiRoom);
 
-    hostNotifier = std::make_unique<HostParameterNotifier> (*this);
+    hostNotifier = std::make_unique<HostParameterNotifier> (*this, patternLock);
     vst3AudioProcessor = std::make_unique<Vst3AudioProcessorWrapper> (*hostNotifier);
 
     engine = std::make_unique<QoKTR2_MainEngine> (&chainerData, blockData.data(), &globalPlaySettings,
@@ -34,9 +34,17 @@ Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
 
     midiTriggerSettings.fillIds();
 
+    // The parameter tree starts a message-thread timer as it is made, which
+    // walks its parameters; a host may build the processor on a thread of
+    // its own (on Linux JUCE's message thread is never the host's then). The
+    // timer waits until the tree is complete. (Timer is a private base of the
+    // tree; the C-style cast is the one that reaches it.)
     valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
+    auto& treeTimer = (juce::Timer&) *valueTreeState;
+    treeTimer.stopTimer();
     createParameters();
     pluginState.followUiState();
+    treeTimer.startTimerHz (10);
 
     if (juce::PluginHostType().isCubase())
         engine->enableHostStartSync();
