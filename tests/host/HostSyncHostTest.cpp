@@ -552,6 +552,160 @@ struct RawRow
     qohost::RawVst3Host host;
     bool playing = false, processing = true;
 };
+
+// One row of the table, from loading the plug-in to reading what each
+// snapshot holds; answers what went wrong.
+juce::String runRawRow (RawScenario scenario, const Kind& k)
+{
+    RawRow row (scenario != RawScenario::handlerAfterConnect);
+    if (! row.host.ready)
+        return "the plug-in did not load";
+    if (auto problem = row.setUp (k); problem.isNotEmpty())
+        return "setting up: " + problem;
+    auto& host = row.host;
+    const auto kId = row.id (k.index), snapId = row.id (snapIndex);
+
+    float current = k.inSnapshot1, final0 = k.inSnapshot0, final1 = k.inSnapshot1;
+    juce::String problem;
+    switch (scenario)
+    {
+        case RawScenario::switchInProcessWhilePlaying:
+        {
+            // JUCE's client leaves a controller write to process while
+            // playing: the recall runs in the process call, and the
+            // host hears of it in that call.
+            host.process (true);
+            host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+            const auto sent = host.process (true);
+            if (sent.count (kId) == 0 || ! row.near (k.index, row.plainOf (k.index, sent.at (kId)), k.inSnapshot1))
+                problem = "the recalled value is not among the call's output changes";
+            row.playing = true;
+            break;
+        }
+
+        case RawScenario::switchThenProcessingStops:
+            // The last call before the host stops processing recalls:
+            // the controller and a re-read still follow.
+            host.process (true);
+            host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+            host.process (true);
+            host.processor->setProcessing (false);
+            row.processing = false;
+            break;
+
+        case RawScenario::controllerWriteThenSwitchThenCopies:
+            // Stopped, JUCE's client applies both controller writes at
+            // once; the process copies that follow store nothing again.
+            host.writeThroughController (kId, row.norm (k.index, k.edited));
+            host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+            host.process (false);
+            final0 = k.edited;
+            break;
+
+        case RawScenario::writeCrossingASwitch:
+            // The write reaches the controller before the switch and
+            // the processor a call after it: a write like any other,
+            // made in snapshot 1, which the host keeps too.
+            host.process (true);
+            host.writeThroughController (kId, row.norm (k.index, k.edited), false);
+            host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+            host.process (true);
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            host.writeThroughProcess (kId, row.norm (k.index, k.edited));
+            host.process (true);
+            current = final1 = k.edited;
+            row.playing = true;
+            break;
+
+        case RawScenario::valueBetweenSteps:
+        {
+            // A stepped parameter is held at the nearest step, and the
+            // host hears of it; a continuous one keeps what was written.
+            const float interval = row.table.getRange (k.index).interval;
+            host.process (true);
+            host.writeThroughProcess (kId, row.norm (k.index, k.edited + 0.3f * interval));
+            host.process (true);
+            current = final0 = k.edited;
+            row.playing = true;
+            if (interval > 0.0f)
+                break;
+            current = final0 = row.plainOf (k.index, row.norm (k.index, k.edited));
+            break;
+        }
+
+        case RawScenario::handlerAfterConnect:
+            // The host gives its handler only after connecting the two
+            // halves: it is asked to read the recalled values anyway.
+            host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+            host.process (false);
+            for (int i = 0; i < 400 && host.restartCount.load() == 0; ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            if (host.restartCount.load() == 0)
+                problem = "the host was never asked to read the recalled values";
+            break;
+
+        case RawScenario::restoreWithOutputsOwed:
+        {
+            // A switch in a call that takes no output changes, then a
+            // restore of the state from before it: nothing from before
+            // the restore reaches the host after it.
+            const auto before = host.getState();
+            host.process (true);
+            host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+            host.process (true, false);
+            host.setState (before);
+            const auto sent = host.process (true);
+            for (auto [sentId, value] : sent)
+                if (sentId == kId && ! row.near (k.index, row.plainOf (k.index, value), k.inSnapshot0))
+                    problem = "a value from before the restore went out after it: " + juce::String (row.plainOf (k.index, value));
+            current = k.inSnapshot0;
+            row.playing = true;
+            break;
+        }
+        case RawScenario::processWriteAfterACopy:
+            // The process copy of a controller write changes nothing
+            // (JUCE's client passes on no value a parameter holds); a
+            // write through the next call is the host's own.
+            host.writeThroughController (kId, row.norm (k.index, k.edited));
+            host.process (false);
+            host.writeThroughProcess (kId, row.norm (k.index, k.inSnapshot1));
+            host.process (false);
+            current = final0 = k.inSnapshot1;
+            break;
+
+        case RawScenario::processWriteAndSwitchThenControllerCopy:
+            // JUCE's hosting hands a write to process and, at its next
+            // timer turn, to the controller: the turn may come after
+            // the call that stored the write and then recalled, before
+            // the host has passed that call's output changes on. The
+            // controller's delivery must come before the plug-in can
+            // take the host for one that has stopped calling process
+            // (no call for 15 ms by the clock): a test thread held up
+            // longer than that is a host that stopped, another order,
+            // and the row is set up again.
+            for (int attempt = 1; problem.isEmpty(); ++attempt)
+            {
+                const auto start = std::chrono::steady_clock::now();
+                host.writeThroughProcess (kId, row.norm (k.index, k.edited));
+                host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+                host.process (false);
+                host.controller->setParamNormalized (kId, row.norm (k.index, k.edited));
+                if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds (10) || attempt == 20)
+                    break;
+                problem = row.setUp (k);
+            }
+            final0 = k.edited;
+            break;
+    }
+
+    if (problem.isEmpty() && host.restartsInProcess.load() > 0)
+        problem = "restartComponent was called on the audio thread";
+    if (problem.isEmpty())
+        problem = row.settlesOn (k.index, current);
+    if (problem.isEmpty())
+        problem = row.snapshotsHold (k, final0, final1);
+    return problem;
+}
 } // namespace
 
 TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
@@ -564,162 +718,8 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
         for (const auto& k : kinds)
         {
             ++rows;
-            const juce::String rowName = juce::String (scenarioName) + ", " + k.name;
-            RawRow row (scenario != RawScenario::handlerAfterConnect);
-            if (! row.host.ready)
-            {
-                failures.add (rowName + ": the plug-in did not load");
-                continue;
-            }
-            if (auto problem = row.setUp (k); problem.isNotEmpty())
-            {
-                failures.add (rowName + ": setting up: " + problem);
-                continue;
-            }
-            auto& host = row.host;
-            const auto kId = row.id (k.index), snapId = row.id (snapIndex);
-
-            float current = k.inSnapshot1, final0 = k.inSnapshot0, final1 = k.inSnapshot1;
-            juce::String problem;
-            switch (scenario)
-            {
-                case RawScenario::switchInProcessWhilePlaying:
-                {
-                    // JUCE's client leaves a controller write to process while
-                    // playing: the recall runs in the process call, and the
-                    // host hears of it in that call.
-                    host.process (true);
-                    host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
-                    const auto sent = host.process (true);
-                    if (sent.count (kId) == 0 || ! row.near (k.index, row.plainOf (k.index, sent.at (kId)), k.inSnapshot1))
-                        problem = "the recalled value is not among the call's output changes";
-                    row.playing = true;
-                    break;
-                }
-
-                case RawScenario::switchThenProcessingStops:
-                    // The last call before the host stops processing recalls:
-                    // the controller and a re-read still follow.
-                    host.process (true);
-                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (true);
-                    host.processor->setProcessing (false);
-                    row.processing = false;
-                    break;
-
-                case RawScenario::controllerWriteThenSwitchThenCopies:
-                    // Stopped, JUCE's client applies both controller writes at
-                    // once; the process copies that follow store nothing again.
-                    host.writeThroughController (kId, row.norm (k.index, k.edited));
-                    host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (false);
-                    final0 = k.edited;
-                    break;
-
-                case RawScenario::writeCrossingASwitch:
-                    // The write reaches the controller before the switch and
-                    // the processor a call after it: a write like any other,
-                    // made in snapshot 1, which the host keeps too.
-                    host.process (true);
-                    host.writeThroughController (kId, row.norm (k.index, k.edited), false);
-                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (true);
-                    std::this_thread::sleep_for (std::chrono::milliseconds (100));
-                    host.writeThroughProcess (kId, row.norm (k.index, k.edited));
-                    host.process (true);
-                    current = final1 = k.edited;
-                    row.playing = true;
-                    break;
-
-                case RawScenario::valueBetweenSteps:
-                {
-                    // A stepped parameter is held at the nearest step, and the
-                    // host hears of it; a continuous one keeps what was written.
-                    const float interval = row.table.getRange (k.index).interval;
-                    host.process (true);
-                    host.writeThroughProcess (kId, row.norm (k.index, k.edited + 0.3f * interval));
-                    host.process (true);
-                    current = final0 = k.edited;
-                    row.playing = true;
-                    if (interval > 0.0f)
-                        break;
-                    current = final0 = row.plainOf (k.index, row.norm (k.index, k.edited));
-                    break;
-                }
-
-                case RawScenario::handlerAfterConnect:
-                    // The host gives its handler only after connecting the two
-                    // halves: it is asked to read the recalled values anyway.
-                    host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (false);
-                    for (int i = 0; i < 400 && host.restartCount.load() == 0; ++i)
-                        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-                    if (host.restartCount.load() == 0)
-                        problem = "the host was never asked to read the recalled values";
-                    break;
-
-                case RawScenario::restoreWithOutputsOwed:
-                {
-                    // A switch in a call that takes no output changes, then a
-                    // restore of the state from before it: nothing from before
-                    // the restore reaches the host after it.
-                    const auto before = host.getState();
-                    host.process (true);
-                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (true, false);
-                    host.setState (before);
-                    const auto sent = host.process (true);
-                    for (auto [sentId, value] : sent)
-                        if (sentId == kId && ! row.near (k.index, row.plainOf (k.index, value), k.inSnapshot0))
-                            problem = "a value from before the restore went out after it: " + juce::String (row.plainOf (k.index, value));
-                    current = k.inSnapshot0;
-                    row.playing = true;
-                    break;
-                }
-                case RawScenario::processWriteAfterACopy:
-                    // The process copy of a controller write changes nothing
-                    // (JUCE's client passes on no value a parameter holds); a
-                    // write through the next call is the host's own.
-                    host.writeThroughController (kId, row.norm (k.index, k.edited));
-                    host.process (false);
-                    host.writeThroughProcess (kId, row.norm (k.index, k.inSnapshot1));
-                    host.process (false);
-                    current = final0 = k.inSnapshot1;
-                    break;
-
-                case RawScenario::processWriteAndSwitchThenControllerCopy:
-                    // JUCE's hosting hands a write to process and, at its next
-                    // timer turn, to the controller: the turn may come after
-                    // the call that stored the write and then recalled, before
-                    // the host has passed that call's output changes on. The
-                    // controller's delivery must come before the plug-in can
-                    // take the host for one that has stopped calling process
-                    // (no call for 15 ms by the clock): a test thread held up
-                    // longer than that is a host that stopped, another order,
-                    // and the row is set up again.
-                    for (int attempt = 1; problem.isEmpty(); ++attempt)
-                    {
-                        const auto start = std::chrono::steady_clock::now();
-                        host.writeThroughProcess (kId, row.norm (k.index, k.edited));
-                        host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
-                        host.process (false);
-                        host.controller->setParamNormalized (kId, row.norm (k.index, k.edited));
-                        if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds (10) || attempt == 20)
-                            break;
-                        problem = row.setUp (k);
-                    }
-                    final0 = k.edited;
-                    break;
-            }
-
-            if (problem.isEmpty() && host.restartsInProcess.load() > 0)
-                problem = "restartComponent was called on the audio thread";
-            if (problem.isEmpty())
-                problem = row.settlesOn (k.index, current);
-            if (problem.isEmpty())
-                problem = row.snapshotsHold (k, final0, final1);
-            if (problem.isNotEmpty())
-                failures.add (rowName + ": " + problem);
+            if (auto problem = runRawRow (scenario, k); problem.isNotEmpty())
+                failures.add (juce::String (scenarioName) + ", " + k.name + ": " + problem);
         }
     }
 
