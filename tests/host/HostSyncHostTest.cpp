@@ -459,7 +459,8 @@ namespace
 {
 enum class RawScenario { switchInProcessWhilePlaying, switchThenProcessingStops, controllerWriteThenSwitchThenCopies, writeCrossingASwitch,
                          valueBetweenSteps, handlerAfterConnect, restoreWithOutputsOwed, processWriteAfterACopy,
-                         processWriteAndSwitchThenControllerCopy };
+                         processWriteAndSwitchThenControllerCopy, copiesAfterTheUiThreadProcessed,
+                         copiesAfterTheUiThreadProcessedAnotherInstance, copiesInTheFirstCallOnANewAudioThread };
 const std::pair<RawScenario, const char*> rawScenarios[] = {
     { RawScenario::switchInProcessWhilePlaying, "playing: a switch through the controller, delivered by process" },
     { RawScenario::switchThenProcessingStops, "playing: a switch through process, then the host stops processing" },
@@ -470,7 +471,20 @@ const std::pair<RawScenario, const char*> rawScenarios[] = {
     { RawScenario::restoreWithOutputsOwed, "a restore after a process call without output changes" },
     { RawScenario::processWriteAfterACopy, "stopped: a controller write and its copy, then a write through process" },
     { RawScenario::processWriteAndSwitchThenControllerCopy, "stopped: a write and a switch through process, then the write's controller copy" },
+    { RawScenario::copiesAfterTheUiThreadProcessed, "stopped: a write and a switch through the controller and their copies, after the UI thread ran a process call" },
+    { RawScenario::copiesAfterTheUiThreadProcessedAnotherInstance,
+      "stopped: a write and a switch through the controller and their copies, after the UI thread ran a process call of another instance" },
+    { RawScenario::copiesInTheFirstCallOnANewAudioThread,
+      "stopped: a write and a switch through the controller, their copies in the first call on a new audio thread" },
 };
+
+// Rows in which the host's UI thread runs a process call: such a row runs on
+// a UI thread of its own, from the instance's creation to its end, so that
+// what that thread has done stays out of the rows after it.
+bool needsItsOwnUiThread (RawScenario scenario)
+{
+    return scenario == RawScenario::copiesAfterTheUiThreadProcessed || scenario == RawScenario::copiesAfterTheUiThreadProcessedAnotherInstance;
+}
 
 struct RawRow
 {
@@ -564,9 +578,21 @@ juce::String runRawRow (RawScenario scenario, const Kind& k)
         return "setting up: " + problem;
     auto& host = row.host;
     const auto kId = row.id (k.index), snapId = row.id (snapIndex);
+    std::unique_ptr<qohost::RawVst3Host> other;
 
     float current = k.inSnapshot1, final0 = k.inSnapshot0, final1 = k.inSnapshot1;
     juce::String problem;
+
+    // Stopped, JUCE's client applies both controller writes at once; the
+    // process copies that follow store nothing again.
+    auto writeSwitchAndCopies = [&]
+    {
+        host.writeThroughController (kId, row.norm (k.index, k.edited));
+        host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+        host.process (false);
+        final0 = k.edited;
+    };
+
     switch (scenario)
     {
         case RawScenario::switchInProcessWhilePlaying:
@@ -594,12 +620,39 @@ juce::String runRawRow (RawScenario scenario, const Kind& k)
             break;
 
         case RawScenario::controllerWriteThenSwitchThenCopies:
-            // Stopped, JUCE's client applies both controller writes at
-            // once; the process copies that follow store nothing again.
-            host.writeThroughController (kId, row.norm (k.index, k.edited));
-            host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+            writeSwitchAndCopies();
+            break;
+
+        case RawScenario::copiesAfterTheUiThreadProcessed:
+            // The host once ran a process call on its UI thread (an offline
+            // render, an analysis), and its audio thread went on calling:
+            // the UI thread's later controller writes are each stored once,
+            // as before.
+            host.processHere (false);
             host.process (false);
-            final0 = k.edited;
+            writeSwitchAndCopies();
+            break;
+
+        case RawScenario::copiesAfterTheUiThreadProcessedAnotherInstance:
+            // The same with the UI thread's call made of another instance
+            // of the plug-in in this process.
+            other = std::make_unique<qohost::RawVst3Host>();
+            if (! other->ready)
+            {
+                problem = "the second instance did not load";
+                break;
+            }
+            other->processHere (false);
+            host.process (false);
+            writeSwitchAndCopies();
+            break;
+
+        case RawScenario::copiesInTheFirstCallOnANewAudioThread:
+            // The host moves its processing to a new thread (a device
+            // restart, a thread pool): the copies come in the first call
+            // that thread makes.
+            host.replaceAudioThread();
+            writeSwitchAndCopies();
             break;
 
         case RawScenario::writeCrossingASwitch:
@@ -718,7 +771,12 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
         for (const auto& k : kinds)
         {
             ++rows;
-            if (auto problem = runRawRow (scenario, k); problem.isNotEmpty())
+            juce::String problem;
+            if (needsItsOwnUiThread (scenario))
+                std::thread ([&, s = scenario] { problem = runRawRow (s, k); }).join();
+            else
+                problem = runRawRow (scenario, k);
+            if (problem.isNotEmpty())
                 failures.add (juce::String (scenarioName) + ", " + k.name + ": " + problem);
         }
     }
