@@ -533,15 +533,17 @@ struct RawRow
 
     // Stopped: snapshot 0 holds in0, snapshot 1 in1, snapshot 0 in use; the
     // row starts once host and plug-in are at rest.
-    juce::String setUp (const Kind& k)
+    juce::String setUp (const Kind& k) { return setUp (k, k.inSnapshot0, k.inSnapshot1); }
+
+    juce::String setUp (const Kind& k, float in0, float in1)
     {
         host.process (false);
-        for (auto [index, value] : { std::pair<int, float> { snapIndex, 1.0f }, { k.index, k.inSnapshot1 }, { snapIndex, 0.0f }, { k.index, k.inSnapshot0 } })
+        for (auto [index, value] : { std::pair<int, float> { snapIndex, 1.0f }, { k.index, in1 }, { snapIndex, 0.0f }, { k.index, in0 } })
         {
             host.writeThroughController (id (index), norm (index, value));
             host.process (false);
         }
-        return settlesOn (k.index, k.inSnapshot0);
+        return settlesOn (k.index, in0);
     }
 
     // What each snapshot holds, read by switching to it while stopped.
@@ -782,4 +784,122 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
     }
 
     EXPECT_TRUE (failures.isEmpty()) << failures.size() << " of " << rows << " rows failed:\n" << failures.joinIntoString ("\n");
+}
+
+namespace
+{
+// Where the block and chainer elements of a state the plug-in saved differ
+// from those of the state restored; the first few differences, named.
+juce::String dataDifferences (const juce::XmlElement& restored, const juce::XmlElement& saved)
+{
+    juce::StringArray found;
+    int count = 0;
+    for (auto* element : restored.getChildIterator())
+    {
+        auto* savedElement = saved.getChildByName (element->getTagName());
+        if (savedElement == nullptr)
+        {
+            found.add ("no " + element->getTagName());
+            ++count;
+            continue;
+        }
+        for (int s = 0; s < element->getNumChildElements(); ++s)
+        {
+            auto* a = element->getChildElement (s);
+            auto* b = savedElement->getChildElement (s);
+            for (int i = 0; a != nullptr && i < a->getNumAttributes(); ++i)
+            {
+                const auto name = a->getAttributeName (i);
+                if (b != nullptr && b->getStringAttribute (name) == a->getAttributeValue (i))
+                    continue;
+                if (++count <= 4)
+                    found.add (element->getTagName() + " snapshot " + juce::String (s) + " " + name + ": "
+                               + (b != nullptr ? b->getStringAttribute (name, "none") : juce::String ("none")) + ", restored "
+                               + a->getAttributeValue (i));
+            }
+        }
+    }
+    if (count > found.size())
+        found.add (juce::String (count - found.size()) + " more");
+    return found.joinIntoString ("; ");
+}
+} // namespace
+
+// The host restores a state on its UI thread while its audio thread's process
+// calls switch block 1's snapshot back and forth (each through its input
+// parameter changes): after each restore, every snapshot holds what the
+// restored state holds. Two states alternate, each with its own values in
+// snapshots 0 and 1 of both kinds of parameter; between two restores the
+// audio thread makes at least two calls.
+TEST (HostSyncRaw, RestoresWhileProcessCallsSwitchLeaveEverySnapshotAsRestored)
+{
+    RawRow row;
+    ASSERT_TRUE (row.host.ready);
+    auto& host = row.host;
+    const auto snapId = row.id (snapIndex);
+
+    // What snapshots 0 and 1 hold in each state.
+    auto valuesIn = [] (size_t state, const Kind& k) { return state == 0 ? std::pair { k.inSnapshot0, k.inSnapshot1 } : std::pair { k.edited, k.inSnapshot0 }; };
+    std::vector<juce::MemoryBlock> states;
+    std::vector<std::unique_ptr<juce::XmlElement>> restoredXml;
+    for (size_t n = 0; n < 2; ++n)
+    {
+        for (const auto& k : kinds)
+        {
+            const auto [in0, in1] = valuesIn (n, k);
+            const auto problem = row.setUp (k, in0, in1);
+            ASSERT_TRUE (problem.isEmpty()) << "setting up " << k.name << ": " << problem;
+        }
+        states.push_back (host.getState());
+        restoredXml.push_back (qohost::RawVst3Host::stateXml (states.back()));
+        auto* block = restoredXml.back() != nullptr ? restoredXml.back()->getChildByName ("seqblk1") : nullptr;
+        ASSERT_TRUE (block != nullptr && block->getNumChildElements() >= 2) << "state " << n << " has no snapshots of block 1";
+        for (const auto& k : kinds)
+        {
+            const auto [in0, in1] = valuesIn (n, k);
+            const auto id = row.table.getId (k.index);
+            EXPECT_TRUE (row.near (k.index, (float) block->getChildElement (0)->getDoubleAttribute (id), in0)
+                         && row.near (k.index, (float) block->getChildElement (1)->getDoubleAttribute (id), in1))
+                << "state " << n << ", " << k.name << ": the snapshots hold " << block->getChildElement (0)->getStringAttribute (id)
+                << " and " << block->getChildElement (1)->getStringAttribute (id);
+        }
+    }
+
+    int switches = 0;  // audio thread only
+    host.startProcessLoop (true, [&] { host.writeThroughProcess (snapId, row.norm (snapIndex, (float) (++switches % 2))); });
+
+    constexpr int restores = 200;
+    juce::StringArray failures;
+    bool callsStopped = false;
+    for (int r = 0; r < restores && ! callsStopped; ++r)
+    {
+        const auto n = (size_t) r % 2;
+        host.setState (states[n]);
+        const auto saved = host.stateXml();
+        if (saved == nullptr)
+            failures.add ("restore " + juce::String (r + 1) + ": no state saved");
+        else if (auto problem = dataDifferences (*restoredXml[n], *saved); problem.isNotEmpty())
+            failures.add ("restore " + juce::String (r + 1) + ": " + problem);
+
+        const int calls = host.loopCalls.load();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (host.loopCalls.load() < calls + 2 && ! callsStopped)
+        {
+            std::this_thread::yield();
+            callsStopped = std::chrono::steady_clock::now() > deadline;
+        }
+    }
+    const int calls = host.stopProcessLoop();
+    EXPECT_FALSE (callsStopped) << "the audio thread stopped making calls after " << calls;
+
+    EXPECT_TRUE (failures.isEmpty()) << failures.size() << " of " << restores << " restores left snapshots other than restored ("
+                                     << calls << " process calls):\n" << failures.joinIntoString ("\n");
+
+    // The plug-in itself recalls what the last state restored holds.
+    for (const auto& k : kinds)
+    {
+        const auto [in0, in1] = valuesIn ((size_t) (restores - 1) % 2, k);
+        const auto problem = row.snapshotsHold (k, in0, in1);
+        EXPECT_TRUE (problem.isEmpty()) << "after the last restore, " << k.name << ": " << problem;
+    }
 }
