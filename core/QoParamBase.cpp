@@ -8,19 +8,20 @@ namespace
 {
     constexpr auto relaxed = std::memory_order_relaxed;
 
-    // Depth of this thread's own parameter writes (setParameterByIndex):
-    // a change that arrives outside of them comes from the host or from a
-    // bound control.
-    thread_local int ownWriteDepth = 0;
+    // The object whose own parameter write (setParameterByIndex) this thread
+    // is inside: a change that arrives outside of it comes from the host or
+    // from a bound control. A host may call another instance from inside one.
+    thread_local const QoParamBase* ownWriter = nullptr;
 
     struct OwnWrite
     {
-        OwnWrite() noexcept { ++ownWriteDepth; }
-        ~OwnWrite() { --ownWriteDepth; }
+        explicit OwnWrite (const QoParamBase& o) noexcept : outer (std::exchange (ownWriter, &o)) {}
+        ~OwnWrite() { ownWriter = outer; }
+        const QoParamBase* outer;
     };
 }
 
-bool QoParamBase::inOwnWrite() noexcept { return ownWriteDepth > 0; }
+bool QoParamBase::inOwnWrite() const noexcept { return ownWriter == this; }
 
 QoParamBase::QoParamBase()
 {
@@ -55,7 +56,7 @@ QoParamBase::~QoParamBase()
 void QoParamBase::GestureEndFlusher::parameterValueChanged (int index, float newValue)
 {
     if (owner.hostNotifier != nullptr)
-        owner.hostNotifier->parameterValueChanged (index, newValue, inOwnWrite());
+        owner.hostNotifier->parameterValueChanged (index, newValue, owner.inOwnWrite());
 }
 
 void QoParamBase::GestureEndFlusher::parameterGestureChanged (int, bool gestureIsStarting)
@@ -122,7 +123,7 @@ void QoParamBase::setParameterByIndex (int index, float plainValue)
         if (normalised == parameter->getValue())
             return;
 
-        const OwnWrite ownWrite;
+        const OwnWrite ownWrite (*this);
         parameter->setValueNotifyingHost (normalised);
     }
 }

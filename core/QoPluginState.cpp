@@ -281,10 +281,11 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     if (onMessageThread)
         handleUpdateNowIfNeeded();
 
-    // Two restores never interleave. Every parameter write in here is the
+    // Nothing else changes the pattern meanwhile: no other restore, pattern
+    // copy or recall, on any thread. Every parameter write in here is the
     // plug-in's own: the host hears of them once the lock is released.
     const HostParameterNotifier::OwnChanges own (*p.hostNotifier);
-    const juce::ScopedLock restoreLock (p.stateRestoreLock);
+    const juce::ScopedLock restoreLock (p.patternLock);
 
     struct RestoringFlag
     {

@@ -182,14 +182,21 @@ protected:
         return false;
     }
 
+    // JUCE's hosting takes a process call's output changes into its edit
+    // controller only: it reads a value the plug-in set in a process call
+    // when the plug-in asks it to, which it does inside the host's next call
+    // into it on the host's own thread (here a state read, as a host saves).
     bool pluginHolds (Instance& host, int index, float value) { return eventually ([&] { return near (index, host.saved (index), value); }); }
-    bool hostReads (Instance& host, int index, float value) { return eventually ([&] { return near (index, host.plain (index), value); }); }
+    bool hostReads (Instance& host, int index, float value)
+    {
+        return eventually ([&] { return near (index, host.plain (index), value) || (host.state(), false); });
+    }
 
     // Host and plug-in at rest on the same value, and still so after a
     // while; answers what they disagree on.
     juce::String settlesOn (Instance& host, int index, float value, int restMs = 60)
     {
-        auto agree = [&] { return near (index, host.plain (index), value) && near (index, host.saved (index), value); };
+        auto agree = [&] { return near (index, host.saved (index), value) && near (index, host.plain (index), value); };
         for (int i = 0; i < 300 && ! agree(); ++i)
             qohost::pumpMessages (5);
         qohost::pumpMessages (restMs);
@@ -501,10 +508,12 @@ struct RawRow
         return xml == nullptr ? -1.0e9f : (float) xml->getDoubleAttribute (table.getId (index), -1.0e9);
     }
 
-    // Host, edit controller and plug-in on value, also after a while (the
-    // plug-in's message thread may still ask the host to read again). At
+    // Host, edit controller and plug-in on value, also after a while. At
     // rest the host goes on calling process, without changes, unless it has
-    // stopped processing.
+    // stopped processing. The plug-in writes the edit controller's copy of a
+    // value set in a process call only inside a call on the host's UI thread
+    // (here the state read, as a host saves), unless the host hands the
+    // controller the call's output changes itself: the plug-in is read first.
     juce::String settlesOn (int index, float value)
     {
         auto describe = [&]
@@ -515,9 +524,9 @@ struct RawRow
         };
         auto agree = [&]
         {
-            return near (index, plainOf (index, host.hostValue (id (index))), value)
-                   && near (index, plainOf (index, host.controller->getParamNormalized (id (index))), value)
-                   && near (index, pluginHolds (index), value);
+            return near (index, pluginHolds (index), value)
+                   && near (index, plainOf (index, host.hostValue (id (index))), value)
+                   && near (index, plainOf (index, host.controller->getParamNormalized (id (index))), value);
         };
         auto rest = [&] (int ms)
         {
@@ -830,7 +839,8 @@ juce::String dataDifferences (const juce::XmlElement& restored, const juce::XmlE
 // parameter changes): after each restore, every snapshot holds what the
 // restored state holds. Two states alternate, each with its own values in
 // snapshots 0 and 1 of both kinds of parameter; between two restores the
-// audio thread makes at least two calls.
+// audio thread makes at least two calls, and the host hands the calls' output
+// changes to the edit controller.
 TEST (HostSyncRaw, RestoresWhileProcessCallsSwitchLeaveEverySnapshotAsRestored)
 {
     RawRow row;
@@ -880,6 +890,10 @@ TEST (HostSyncRaw, RestoresWhileProcessCallsSwitchLeaveEverySnapshotAsRestored)
             failures.add ("restore " + juce::String (r + 1) + ": no state saved");
         else if (auto problem = dataDifferences (*restoredXml[n], *saved); problem.isNotEmpty())
             failures.add ("restore " + juce::String (r + 1) + ": " + problem);
+
+        // As a host does, from its UI thread: the edit controller hears of
+        // the values the calls changed.
+        host.loopOutputsToController();
 
         const int calls = host.loopCalls.load();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);

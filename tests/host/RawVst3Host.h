@@ -4,11 +4,11 @@
 // the exact order of edit-controller calls, process calls and the answer to
 // restartComponent. Like many hosts it keeps its own copy of every value:
 // its writes set it, and so do the plug-in's output parameter changes (after
-// each process call) and a re-read (restartComponent with
-// kParamValuesChanged, answered at once on the calling thread). Process calls
-// run on an audio thread of its own, which the host can replace by a new one,
-// or on the calling thread (a render or an analysis on the host's UI
-// thread). Linux only.
+// each process call, when it also hands them to the edit controller) and a
+// re-read (restartComponent with kParamValuesChanged, answered at once on the
+// calling thread). Process calls run on an audio thread of its own, which the
+// host can replace by a new one, or on the calling thread (a render or an
+// analysis on the host's UI thread). Linux only.
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -251,16 +251,34 @@ struct RawVst3Host : sv::IComponentHandler
 
     // One process call on the audio thread with the queued writes;
     // outputs: whether it passes an output container.
-    // Answers the output parameter changes the plug-in made in it.
+    // Answers the output parameter changes the plug-in made in it. As VST3
+    // asks of a host, they reach the edit controller too, from the host's UI
+    // thread (the caller's).
     std::map<sv::ParamID, double> process (bool playing, bool outputs = true, int numSamples = 64)
     {
         std::map<sv::ParamID, double> sent;
-        onAudioThread ([&] { sent = processHere (playing, outputs, numSamples); });
+        onAudioThread ([&] { sent = processCall (playing, outputs, numSamples); });
+        toController (sent);
         return sent;
     }
 
     // The same call on the calling thread.
     std::map<sv::ParamID, double> processHere (bool playing, bool outputs = true, int numSamples = 64)
+    {
+        auto sent = processCall (playing, outputs, numSamples);
+        toController (sent);
+        return sent;
+    }
+
+    void toController (const std::map<sv::ParamID, double>& sent)
+    {
+        for (auto& [id, value] : sent)
+            controller->setParamNormalized (id, value);
+    }
+
+    // The call itself, on the calling thread; its output changes reach the
+    // host's copy.
+    std::map<sv::ParamID, double> processCall (bool playing, bool outputs = true, int numSamples = 64)
     {
         std::map<sv::ParamID, double> sent;
         RawChanges in, out;
@@ -383,7 +401,8 @@ struct RawVst3Host : sv::IComponentHandler
 
     // Process calls one after another on the audio thread until
     // stopProcessLoop, each after beforeEachCall (on the audio thread, where
-    // it may queue writes). Meanwhile no other process call may be made.
+    // it may queue writes). Meanwhile no other process call may be made. The
+    // calls' output changes wait for loopOutputsToController.
     void startProcessLoop (bool playing, std::function<void()> beforeEachCall)
     {
         if (audio == nullptr)
@@ -395,11 +414,29 @@ struct RawVst3Host : sv::IComponentHandler
             while (! loopStop.load())
             {
                 beforeEachCall();
-                processHere (playing);
+                const auto sent = processCall (playing);
+                {
+                    const std::lock_guard<std::mutex> lock (copyLock);
+                    for (auto& [id, value] : sent)
+                        loopSent[id] = value;
+                }
                 ++loopCalls;
             }
         };
         audio->start (loopJob);
+    }
+
+    // The last output change of each parameter the loop's calls made since
+    // the last time, handed to the edit controller on the calling thread
+    // (the host's UI thread).
+    void loopOutputsToController()
+    {
+        std::map<sv::ParamID, double> sent;
+        {
+            const std::lock_guard<std::mutex> lock (copyLock);
+            std::swap (sent, loopSent);
+        }
+        toController (sent);
     }
 
     // Ends the loop after the call it is in; answers how many calls it made.
@@ -480,8 +517,10 @@ struct RawVst3Host : sv::IComponentHandler
     std::unique_ptr<AudioThread> audio;
     std::function<void()> loopJob;
     std::atomic<bool> loopStop { false };
-    // Calls the loop has made so far.
+    // Calls the loop has made so far; their output changes not yet handed
+    // to the edit controller.
     std::atomic<int> loopCalls { 0 };
+    std::map<sv::ParamID, double> loopSent;
 
     // restartComponent calls, and those made inside a process call.
     std::atomic<int> restartCount { 0 }, restartsInProcess { 0 };
