@@ -466,7 +466,8 @@ namespace
 {
 enum class RawScenario { switchInProcessWhilePlaying, switchThenProcessingStops, controllerWriteThenSwitchThenCopies, writeCrossingASwitch,
                          valueBetweenSteps, handlerAfterConnect, restoreWithOutputsOwed, processWriteAfterACopy,
-                         processWriteAndSwitchThenControllerCopy };
+                         processWriteAndSwitchThenControllerCopy, copiesAfterTheUiThreadProcessed,
+                         copiesAfterTheUiThreadProcessedAnotherInstance, copiesInTheFirstCallOnANewAudioThread };
 const std::pair<RawScenario, const char*> rawScenarios[] = {
     { RawScenario::switchInProcessWhilePlaying, "playing: a switch through the controller, delivered by process" },
     { RawScenario::switchThenProcessingStops, "playing: a switch through process, then the host stops processing" },
@@ -477,7 +478,20 @@ const std::pair<RawScenario, const char*> rawScenarios[] = {
     { RawScenario::restoreWithOutputsOwed, "a restore after a process call without output changes" },
     { RawScenario::processWriteAfterACopy, "stopped: a controller write and its copy, then a write through process" },
     { RawScenario::processWriteAndSwitchThenControllerCopy, "stopped: a write and a switch through process, then the write's controller copy" },
+    { RawScenario::copiesAfterTheUiThreadProcessed, "stopped: a write and a switch through the controller and their copies, after the UI thread ran a process call" },
+    { RawScenario::copiesAfterTheUiThreadProcessedAnotherInstance,
+      "stopped: a write and a switch through the controller and their copies, after the UI thread ran a process call of another instance" },
+    { RawScenario::copiesInTheFirstCallOnANewAudioThread,
+      "stopped: a write and a switch through the controller, their copies in the first call on a new audio thread" },
 };
+
+// Rows in which the host's UI thread runs a process call: such a row runs on
+// a UI thread of its own, from the instance's creation to its end, so that
+// what that thread has done stays out of the rows after it.
+bool needsItsOwnUiThread (RawScenario scenario)
+{
+    return scenario == RawScenario::copiesAfterTheUiThreadProcessed || scenario == RawScenario::copiesAfterTheUiThreadProcessedAnotherInstance;
+}
 
 struct RawRow
 {
@@ -528,15 +542,17 @@ struct RawRow
 
     // Stopped: snapshot 0 holds in0, snapshot 1 in1, snapshot 0 in use; the
     // row starts once host and plug-in are at rest.
-    juce::String setUp (const Kind& k)
+    juce::String setUp (const Kind& k) { return setUp (k, k.inSnapshot0, k.inSnapshot1); }
+
+    juce::String setUp (const Kind& k, float in0, float in1)
     {
         host.process (false);
-        for (auto [index, value] : { std::pair<int, float> { snapIndex, 1.0f }, { k.index, k.inSnapshot1 }, { snapIndex, 0.0f }, { k.index, k.inSnapshot0 } })
+        for (auto [index, value] : { std::pair<int, float> { snapIndex, 1.0f }, { k.index, in1 }, { snapIndex, 0.0f }, { k.index, in0 } })
         {
             host.writeThroughController (id (index), norm (index, value));
             host.process (false);
         }
-        return settlesOn (k.index, k.inSnapshot0);
+        return settlesOn (k.index, in0);
     }
 
     // What each snapshot holds, read by switching to it while stopped.
@@ -561,6 +577,199 @@ struct RawRow
     qohost::RawVst3Host host;
     bool playing = false, processing = true;
 };
+
+// One row of the table, from loading the plug-in to reading what each
+// snapshot holds; answers what went wrong.
+juce::String runRawRow (RawScenario scenario, const Kind& k)
+{
+    RawRow row (scenario != RawScenario::handlerAfterConnect);
+    if (! row.host.ready)
+        return "the plug-in did not load";
+    if (auto problem = row.setUp (k); problem.isNotEmpty())
+        return "setting up: " + problem;
+    auto& host = row.host;
+    const auto kId = row.id (k.index), snapId = row.id (snapIndex);
+    std::unique_ptr<qohost::RawVst3Host> other;
+
+    float current = k.inSnapshot1, final0 = k.inSnapshot0, final1 = k.inSnapshot1;
+    juce::String problem;
+
+    // Stopped, JUCE's client applies both controller writes at once; the
+    // process copies that follow store nothing again.
+    auto writeSwitchAndCopies = [&]
+    {
+        host.writeThroughController (kId, row.norm (k.index, k.edited));
+        host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+        host.process (false);
+        final0 = k.edited;
+    };
+
+    switch (scenario)
+    {
+        case RawScenario::switchInProcessWhilePlaying:
+        {
+            // JUCE's client leaves a controller write to process while
+            // playing: the recall runs in the process call, and the
+            // host hears of it in that call.
+            host.process (true);
+            host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+            const auto sent = host.process (true);
+            if (sent.count (kId) == 0 || ! row.near (k.index, row.plainOf (k.index, sent.at (kId)), k.inSnapshot1))
+                problem = "the recalled value is not among the call's output changes";
+            row.playing = true;
+            break;
+        }
+
+        case RawScenario::switchThenProcessingStops:
+            // The last call before the host stops processing recalls:
+            // the controller and a re-read still follow.
+            host.process (true);
+            host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+            host.process (true);
+            host.processor->setProcessing (false);
+            row.processing = false;
+            break;
+
+        case RawScenario::controllerWriteThenSwitchThenCopies:
+            writeSwitchAndCopies();
+            break;
+
+        case RawScenario::copiesAfterTheUiThreadProcessed:
+            // The host once ran a process call on its UI thread (an offline
+            // render, an analysis), and its audio thread went on calling:
+            // the UI thread's later controller writes are each stored once,
+            // as before.
+            host.processHere (false);
+            host.process (false);
+            writeSwitchAndCopies();
+            break;
+
+        case RawScenario::copiesAfterTheUiThreadProcessedAnotherInstance:
+            // The same with the UI thread's call made of another instance
+            // of the plug-in in this process.
+            other = std::make_unique<qohost::RawVst3Host>();
+            if (! other->ready)
+            {
+                problem = "the second instance did not load";
+                break;
+            }
+            other->processHere (false);
+            host.process (false);
+            writeSwitchAndCopies();
+            break;
+
+        case RawScenario::copiesInTheFirstCallOnANewAudioThread:
+            // The host moves its processing to a new thread (a device
+            // restart, a thread pool): the copies come in the first call
+            // that thread makes.
+            host.replaceAudioThread();
+            writeSwitchAndCopies();
+            break;
+
+        case RawScenario::writeCrossingASwitch:
+            // The write reaches the controller before the switch and
+            // the processor a call after it: a write like any other,
+            // made in snapshot 1, which the host keeps too.
+            host.process (true);
+            host.writeThroughController (kId, row.norm (k.index, k.edited), false);
+            host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+            host.process (true);
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            host.writeThroughProcess (kId, row.norm (k.index, k.edited));
+            host.process (true);
+            current = final1 = k.edited;
+            row.playing = true;
+            break;
+
+        case RawScenario::valueBetweenSteps:
+        {
+            // A stepped parameter is held at the nearest step, and the
+            // host hears of it; a continuous one keeps what was written.
+            const float interval = row.table.getRange (k.index).interval;
+            host.process (true);
+            host.writeThroughProcess (kId, row.norm (k.index, k.edited + 0.3f * interval));
+            host.process (true);
+            current = final0 = k.edited;
+            row.playing = true;
+            if (interval > 0.0f)
+                break;
+            current = final0 = row.plainOf (k.index, row.norm (k.index, k.edited));
+            break;
+        }
+
+        case RawScenario::handlerAfterConnect:
+            // The host gives its handler only after connecting the two
+            // halves: it is asked to read the recalled values anyway.
+            host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
+            host.process (false);
+            for (int i = 0; i < 400 && host.restartCount.load() == 0; ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            if (host.restartCount.load() == 0)
+                problem = "the host was never asked to read the recalled values";
+            break;
+
+        case RawScenario::restoreWithOutputsOwed:
+        {
+            // A switch in a call that takes no output changes, then a
+            // restore of the state from before it: nothing from before
+            // the restore reaches the host after it.
+            const auto before = host.getState();
+            host.process (true);
+            host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+            host.process (true, false);
+            host.setState (before);
+            const auto sent = host.process (true);
+            for (auto [sentId, value] : sent)
+                if (sentId == kId && ! row.near (k.index, row.plainOf (k.index, value), k.inSnapshot0))
+                    problem = "a value from before the restore went out after it: " + juce::String (row.plainOf (k.index, value));
+            current = k.inSnapshot0;
+            row.playing = true;
+            break;
+        }
+        case RawScenario::processWriteAfterACopy:
+            // The process copy of a controller write changes nothing
+            // (JUCE's client passes on no value a parameter holds); a
+            // write through the next call is the host's own.
+            host.writeThroughController (kId, row.norm (k.index, k.edited));
+            host.process (false);
+            host.writeThroughProcess (kId, row.norm (k.index, k.inSnapshot1));
+            host.process (false);
+            current = final0 = k.inSnapshot1;
+            break;
+
+        case RawScenario::processWriteAndSwitchThenControllerCopy:
+            // JUCE's hosting hands a write to process and, at its next
+            // timer turn, to the controller: the turn may come after
+            // the call that stored the write and then recalled, before
+            // the host has passed that call's output changes on. The
+            // controller's delivery must come before the plug-in can
+            // take the host for one that has stopped calling process
+            // (no call for 15 ms by the clock): a test thread held up
+            // longer than that is a host that stopped, another order,
+            // and the row is set up again.
+            for (int attempt = 1; problem.isEmpty(); ++attempt)
+            {
+                const auto start = std::chrono::steady_clock::now();
+                host.writeThroughProcess (kId, row.norm (k.index, k.edited));
+                host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
+                host.process (false);
+                host.controller->setParamNormalized (kId, row.norm (k.index, k.edited));
+                if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds (10) || attempt == 20)
+                    break;
+                problem = row.setUp (k);
+            }
+            final0 = k.edited;
+            break;
+    }
+
+    if (problem.isEmpty() && host.restartsInProcess.load() > 0)
+        problem = "restartComponent was called on the audio thread";
+    if (problem.isEmpty())
+        problem = row.settlesOn (k.index, current);
+    if (problem.isEmpty())
+        problem = row.snapshotsHold (k, final0, final1);
+    return problem;
+}
 } // namespace
 
 TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
@@ -573,164 +782,138 @@ TEST (HostSyncRaw, EveryRowEndsWithHostControllerAndPluginOnTheRightValue)
         for (const auto& k : kinds)
         {
             ++rows;
-            const juce::String rowName = juce::String (scenarioName) + ", " + k.name;
-            RawRow row (scenario != RawScenario::handlerAfterConnect);
-            if (! row.host.ready)
-            {
-                failures.add (rowName + ": the plug-in did not load");
-                continue;
-            }
-            if (auto problem = row.setUp (k); problem.isNotEmpty())
-            {
-                failures.add (rowName + ": setting up: " + problem);
-                continue;
-            }
-            auto& host = row.host;
-            const auto kId = row.id (k.index), snapId = row.id (snapIndex);
-
-            float current = k.inSnapshot1, final0 = k.inSnapshot0, final1 = k.inSnapshot1;
             juce::String problem;
-            switch (scenario)
-            {
-                case RawScenario::switchInProcessWhilePlaying:
-                {
-                    // JUCE's client leaves a controller write to process while
-                    // playing: the recall runs in the process call, and the
-                    // host hears of it in that call.
-                    host.process (true);
-                    host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
-                    const auto sent = host.process (true);
-                    if (sent.count (kId) == 0 || ! row.near (k.index, row.plainOf (k.index, sent.at (kId)), k.inSnapshot1))
-                        problem = "the recalled value is not among the call's output changes";
-                    row.playing = true;
-                    break;
-                }
-
-                case RawScenario::switchThenProcessingStops:
-                    // The last call before the host stops processing recalls:
-                    // the controller and a re-read still follow.
-                    host.process (true);
-                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (true);
-                    host.processor->setProcessing (false);
-                    row.processing = false;
-                    break;
-
-                case RawScenario::controllerWriteThenSwitchThenCopies:
-                    // Stopped, JUCE's client applies both controller writes at
-                    // once; the process copies that follow store nothing again.
-                    host.writeThroughController (kId, row.norm (k.index, k.edited));
-                    host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (false);
-                    final0 = k.edited;
-                    break;
-
-                case RawScenario::writeCrossingASwitch:
-                    // The write reaches the controller before the switch and
-                    // the processor a call after it: a write like any other,
-                    // made in snapshot 1, which the host keeps too.
-                    host.process (true);
-                    host.writeThroughController (kId, row.norm (k.index, k.edited), false);
-                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (true);
-                    std::this_thread::sleep_for (std::chrono::milliseconds (100));
-                    host.writeThroughProcess (kId, row.norm (k.index, k.edited));
-                    host.process (true);
-                    current = final1 = k.edited;
-                    row.playing = true;
-                    break;
-
-                case RawScenario::valueBetweenSteps:
-                {
-                    // A stepped parameter is held at the nearest step, and the
-                    // host hears of it; a continuous one keeps what was written.
-                    const float interval = row.table.getRange (k.index).interval;
-                    host.process (true);
-                    host.writeThroughProcess (kId, row.norm (k.index, k.edited + 0.3f * interval));
-                    host.process (true);
-                    current = final0 = k.edited;
-                    row.playing = true;
-                    if (interval > 0.0f)
-                        break;
-                    current = final0 = row.plainOf (k.index, row.norm (k.index, k.edited));
-                    break;
-                }
-
-                case RawScenario::handlerAfterConnect:
-                    // The host gives its handler only after connecting the two
-                    // halves: it is asked to read the recalled values anyway.
-                    host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (false);
-                    for (int i = 0; i < 400 && host.restartCount.load() == 0; ++i)
-                        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-                    if (host.restartCount.load() == 0)
-                        problem = "the host was never asked to read the recalled values";
-                    break;
-
-                case RawScenario::restoreWithOutputsOwed:
-                {
-                    // A switch in a call that takes no output changes, then a
-                    // restore of the state from before it: nothing from before
-                    // the restore reaches the host after it.
-                    const auto before = host.getState();
-                    host.process (true);
-                    host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
-                    host.process (true, false);
-                    host.setState (before);
-                    const auto sent = host.process (true);
-                    for (auto [sentId, value] : sent)
-                        if (sentId == kId && ! row.near (k.index, row.plainOf (k.index, value), k.inSnapshot0))
-                            problem = "a value from before the restore went out after it: " + juce::String (row.plainOf (k.index, value));
-                    current = k.inSnapshot0;
-                    row.playing = true;
-                    break;
-                }
-                case RawScenario::processWriteAfterACopy:
-                    // The process copy of a controller write changes nothing
-                    // (JUCE's client passes on no value a parameter holds); a
-                    // write through the next call is the host's own.
-                    host.writeThroughController (kId, row.norm (k.index, k.edited));
-                    host.process (false);
-                    host.writeThroughProcess (kId, row.norm (k.index, k.inSnapshot1));
-                    host.process (false);
-                    current = final0 = k.inSnapshot1;
-                    break;
-
-                case RawScenario::processWriteAndSwitchThenControllerCopy:
-                    // JUCE's hosting hands a write to process and, at its next
-                    // timer turn, to the controller: the turn may come after
-                    // the call that stored the write and then recalled, before
-                    // the host has passed that call's output changes on. The
-                    // controller's delivery must come before the plug-in can
-                    // take the host for one that has stopped calling process
-                    // (no call for 15 ms by the clock): a test thread held up
-                    // longer than that is a host that stopped, another order,
-                    // and the row is set up again.
-                    for (int attempt = 1; problem.isEmpty(); ++attempt)
-                    {
-                        const auto start = std::chrono::steady_clock::now();
-                        host.writeThroughProcess (kId, row.norm (k.index, k.edited));
-                        host.writeThroughProcess (snapId, row.norm (snapIndex, 1.0f));
-                        host.process (false);
-                        host.controller->setParamNormalized (kId, row.norm (k.index, k.edited));
-                        if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds (10) || attempt == 20)
-                            break;
-                        problem = row.setUp (k);
-                    }
-                    final0 = k.edited;
-                    break;
-            }
-
-            if (problem.isEmpty() && host.restartsInProcess.load() > 0)
-                problem = "restartComponent was called on the audio thread";
-            if (problem.isEmpty())
-                problem = row.settlesOn (k.index, current);
-            if (problem.isEmpty())
-                problem = row.snapshotsHold (k, final0, final1);
+            if (needsItsOwnUiThread (scenario))
+                std::thread ([&, s = scenario] { problem = runRawRow (s, k); }).join();
+            else
+                problem = runRawRow (scenario, k);
             if (problem.isNotEmpty())
-                failures.add (rowName + ": " + problem);
+                failures.add (juce::String (scenarioName) + ", " + k.name + ": " + problem);
         }
     }
 
     EXPECT_TRUE (failures.isEmpty()) << failures.size() << " of " << rows << " rows failed:\n" << failures.joinIntoString ("\n");
+}
+
+namespace
+{
+// Where the block and chainer elements of a state the plug-in saved differ
+// from those of the state restored; the first few differences, named.
+juce::String dataDifferences (const juce::XmlElement& restored, const juce::XmlElement& saved)
+{
+    juce::StringArray found;
+    int count = 0;
+    for (auto* element : restored.getChildIterator())
+    {
+        auto* savedElement = saved.getChildByName (element->getTagName());
+        if (savedElement == nullptr)
+        {
+            found.add ("no " + element->getTagName());
+            ++count;
+            continue;
+        }
+        for (int s = 0; s < element->getNumChildElements(); ++s)
+        {
+            auto* a = element->getChildElement (s);
+            auto* b = savedElement->getChildElement (s);
+            for (int i = 0; a != nullptr && i < a->getNumAttributes(); ++i)
+            {
+                const auto name = a->getAttributeName (i);
+                if (b != nullptr && b->getStringAttribute (name) == a->getAttributeValue (i))
+                    continue;
+                if (++count <= 4)
+                    found.add (element->getTagName() + " snapshot " + juce::String (s) + " " + name + ": "
+                               + (b != nullptr ? b->getStringAttribute (name, "none") : juce::String ("none")) + ", restored "
+                               + a->getAttributeValue (i));
+            }
+        }
+    }
+    if (count > found.size())
+        found.add (juce::String (count - found.size()) + " more");
+    return found.joinIntoString ("; ");
+}
+} // namespace
+
+// The host restores a state on its UI thread while its audio thread's process
+// calls switch block 1's snapshot back and forth (each through its input
+// parameter changes): after each restore, every snapshot holds what the
+// restored state holds. Two states alternate, each with its own values in
+// snapshots 0 and 1 of both kinds of parameter; between two restores the
+// audio thread makes at least two calls, and the host hands the calls' output
+// changes to the edit controller.
+TEST (HostSyncRaw, RestoresWhileProcessCallsSwitchLeaveEverySnapshotAsRestored)
+{
+    RawRow row;
+    ASSERT_TRUE (row.host.ready);
+    auto& host = row.host;
+    const auto snapId = row.id (snapIndex);
+
+    // What snapshots 0 and 1 hold in each state.
+    auto valuesIn = [] (size_t state, const Kind& k) { return state == 0 ? std::pair { k.inSnapshot0, k.inSnapshot1 } : std::pair { k.edited, k.inSnapshot0 }; };
+    std::vector<juce::MemoryBlock> states;
+    std::vector<std::unique_ptr<juce::XmlElement>> restoredXml;
+    for (size_t n = 0; n < 2; ++n)
+    {
+        for (const auto& k : kinds)
+        {
+            const auto [in0, in1] = valuesIn (n, k);
+            const auto problem = row.setUp (k, in0, in1);
+            ASSERT_TRUE (problem.isEmpty()) << "setting up " << k.name << ": " << problem;
+        }
+        states.push_back (host.getState());
+        restoredXml.push_back (qohost::RawVst3Host::stateXml (states.back()));
+        auto* block = restoredXml.back() != nullptr ? restoredXml.back()->getChildByName ("seqblk1") : nullptr;
+        ASSERT_TRUE (block != nullptr && block->getNumChildElements() >= 2) << "state " << n << " has no snapshots of block 1";
+        for (const auto& k : kinds)
+        {
+            const auto [in0, in1] = valuesIn (n, k);
+            const auto id = row.table.getId (k.index);
+            EXPECT_TRUE (row.near (k.index, (float) block->getChildElement (0)->getDoubleAttribute (id), in0)
+                         && row.near (k.index, (float) block->getChildElement (1)->getDoubleAttribute (id), in1))
+                << "state " << n << ", " << k.name << ": the snapshots hold " << block->getChildElement (0)->getStringAttribute (id)
+                << " and " << block->getChildElement (1)->getStringAttribute (id);
+        }
+    }
+
+    int switches = 0;  // audio thread only
+    host.startProcessLoop (true, [&] { host.writeThroughProcess (snapId, row.norm (snapIndex, (float) (++switches % 2))); });
+
+    constexpr int restores = 200;
+    juce::StringArray failures;
+    bool callsStopped = false;
+    for (int r = 0; r < restores && ! callsStopped; ++r)
+    {
+        const auto n = (size_t) r % 2;
+        host.setState (states[n]);
+        const auto saved = host.stateXml();
+        if (saved == nullptr)
+            failures.add ("restore " + juce::String (r + 1) + ": no state saved");
+        else if (auto problem = dataDifferences (*restoredXml[n], *saved); problem.isNotEmpty())
+            failures.add ("restore " + juce::String (r + 1) + ": " + problem);
+
+        // As a host does, from its UI thread: the edit controller hears of
+        // the values the calls changed.
+        host.loopOutputsToController();
+
+        const int calls = host.loopCalls.load();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (host.loopCalls.load() < calls + 2 && ! callsStopped)
+        {
+            std::this_thread::yield();
+            callsStopped = std::chrono::steady_clock::now() > deadline;
+        }
+    }
+    const int calls = host.stopProcessLoop();
+    EXPECT_FALSE (callsStopped) << "the audio thread stopped making calls after " << calls;
+
+    EXPECT_TRUE (failures.isEmpty()) << failures.size() << " of " << restores << " restores left snapshots other than restored ("
+                                     << calls << " process calls):\n" << failures.joinIntoString ("\n");
+
+    // The plug-in itself recalls what the last state restored holds.
+    for (const auto& k : kinds)
+    {
+        const auto [in0, in1] = valuesIn ((size_t) (restores - 1) % 2, k);
+        const auto problem = row.snapshotsHold (k, in0, in1);
+        EXPECT_TRUE (problem.isEmpty()) << "after the last restore, " << k.name << ": " << problem;
+    }
 }

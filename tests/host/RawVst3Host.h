@@ -6,7 +6,9 @@
 // its writes set it, and so do the plug-in's output parameter changes (after
 // each process call, when it also hands them to the edit controller) and a
 // re-read (restartComponent with kParamValuesChanged, answered at once on the
-// calling thread). Process calls run on an audio thread of its own. Linux only.
+// calling thread). Process calls run on an audio thread of its own, which the
+// host can replace by a new one, or on the calling thread (a render or an
+// analysis on the host's UI thread). Linux only.
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -17,10 +19,12 @@
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 #include <public.sdk/source/common/memorystream.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <dlfcn.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -179,15 +183,9 @@ struct RawVst3Host : sv::IComponentHandler
 
     virtual ~RawVst3Host()
     {
-        if (audio.joinable())
-        {
-            {
-                const std::lock_guard<std::mutex> lock (audioLock);
-                audioQuit = true;
-            }
-            audioWake.notify_all();
-            audio.join();
-        }
+        if (audio != nullptr)
+            stopProcessLoop();
+        audio.reset();
         if (processor != nullptr)
         {
             processor->setProcessing (false);
@@ -253,84 +251,201 @@ struct RawVst3Host : sv::IComponentHandler
 
     // One process call on the audio thread with the queued writes;
     // outputs: whether it passes an output container.
-    // Answers the output parameter changes the plug-in made in it.
+    // Answers the output parameter changes the plug-in made in it. As VST3
+    // asks of a host, they reach the edit controller too, from the host's UI
+    // thread (the caller's).
     std::map<sv::ParamID, double> process (bool playing, bool outputs = true, int numSamples = 64)
     {
         std::map<sv::ParamID, double> sent;
-        onAudioThread ([&]
-        {
-            RawChanges in, out;
-            {
-                const std::lock_guard<std::mutex> lock (copyLock);
-                for (auto& [id, value] : queued)
-                    in.add (id, value);
-                queued.clear();
-            }
-
-            std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
-            float* channels[] = { left.data(), right.data() };
-            sv::AudioBusBuffers outBus {};
-            outBus.numChannels = 2;
-            outBus.channelBuffers32 = channels;
-
-            sv::ProcessContext context {};
-            context.state = (playing ? sv::ProcessContext::kPlaying : 0) | sv::ProcessContext::kTempoValid
-                            | sv::ProcessContext::kProjectTimeMusicValid;
-            context.sampleRate = 44100.0;
-            context.tempo = 120.0;
-            context.projectTimeMusic = position;
-            context.projectTimeSamples = (sb::int64) (position * 22050.0);
-            if (playing)
-                position += numSamples / 22050.0;
-
-            sv::ProcessData data;
-            data.processMode = sv::kRealtime;
-            data.symbolicSampleSize = sv::kSample32;
-            data.numSamples = numSamples;
-            data.numInputs = 0;
-            data.numOutputs = 1;
-            data.outputs = &outBus;
-            data.inputParameterChanges = &in;
-            data.outputParameterChanges = outputs ? &out : nullptr;
-            data.processContext = &context;
-            insideProcess() = true;
-            processor->process (data);
-            insideProcess() = false;
-
-            const std::lock_guard<std::mutex> lock (copyLock);
-            for (auto& queue : out.queues)
-                if (! queue.points.empty())
-                    sent[queue.id] = copy[queue.id] = queue.points.back().second;
-        });
-        // As VST3 asks of a host, the call's output changes reach the edit
-        // controller too, from the host's UI thread (the caller's).
-        for (auto& [id, value] : sent)
-            controller->setParamNormalized (id, value);
+        onAudioThread ([&] { sent = processCall (playing, outputs, numSamples); });
+        toController (sent);
         return sent;
     }
 
-    // Runs job on the host's audio thread, which lives as long as the host
-    // (process calls come from one thread, as in most hosts).
+    // The same call on the calling thread.
+    std::map<sv::ParamID, double> processHere (bool playing, bool outputs = true, int numSamples = 64)
+    {
+        auto sent = processCall (playing, outputs, numSamples);
+        toController (sent);
+        return sent;
+    }
+
+    void toController (const std::map<sv::ParamID, double>& sent)
+    {
+        for (auto& [id, value] : sent)
+            controller->setParamNormalized (id, value);
+    }
+
+    // The call itself, on the calling thread; its output changes reach the
+    // host's copy.
+    std::map<sv::ParamID, double> processCall (bool playing, bool outputs = true, int numSamples = 64)
+    {
+        std::map<sv::ParamID, double> sent;
+        RawChanges in, out;
+        {
+            const std::lock_guard<std::mutex> lock (copyLock);
+            for (auto& [id, value] : queued)
+                in.add (id, value);
+            queued.clear();
+        }
+
+        std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+        float* channels[] = { left.data(), right.data() };
+        sv::AudioBusBuffers outBus {};
+        outBus.numChannels = 2;
+        outBus.channelBuffers32 = channels;
+
+        sv::ProcessContext context {};
+        context.state = (playing ? sv::ProcessContext::kPlaying : 0) | sv::ProcessContext::kTempoValid
+                        | sv::ProcessContext::kProjectTimeMusicValid;
+        context.sampleRate = 44100.0;
+        context.tempo = 120.0;
+        context.projectTimeMusic = position;
+        context.projectTimeSamples = (sb::int64) (position * 22050.0);
+        if (playing)
+            position += numSamples / 22050.0;
+
+        sv::ProcessData data;
+        data.processMode = sv::kRealtime;
+        data.symbolicSampleSize = sv::kSample32;
+        data.numSamples = numSamples;
+        data.numInputs = 0;
+        data.numOutputs = 1;
+        data.outputs = &outBus;
+        data.inputParameterChanges = &in;
+        data.outputParameterChanges = outputs ? &out : nullptr;
+        data.processContext = &context;
+        insideProcess() = true;
+        processor->process (data);
+        insideProcess() = false;
+
+        const std::lock_guard<std::mutex> lock (copyLock);
+        for (auto& queue : out.queues)
+            if (! queue.points.empty())
+                sent[queue.id] = copy[queue.id] = queue.points.back().second;
+        return sent;
+    }
+
+    // The host's audio thread: runs the jobs it is given one at a time, each
+    // holding its lock.
+    struct AudioThread
+    {
+        AudioThread() : thread ([this] { run(); }) {}
+        ~AudioThread()
+        {
+            {
+                const std::lock_guard<std::mutex> l (lock);
+                quit = true;
+            }
+            wake.notify_all();
+            thread.join();
+        }
+
+        // Hands job over once the job before has run, and returns.
+        void start (const std::function<void()>& next)
+        {
+            std::unique_lock<std::mutex> l (lock);
+            wake.wait (l, [this] { return job == nullptr; });
+            job = &next;
+            wake.notify_all();
+        }
+
+        // Returns once every job handed over has run.
+        void finish()
+        {
+            std::unique_lock<std::mutex> l (lock);
+            wake.wait (l, [this] { return job == nullptr; });
+        }
+
+        void run()
+        {
+            std::unique_lock<std::mutex> l (lock);
+            for (;;)
+            {
+                wake.wait (l, [this] { return job != nullptr || quit; });
+                if (job == nullptr)
+                    return;
+                (*job)();
+                job = nullptr;
+                wake.notify_all();
+            }
+        }
+
+        std::mutex lock;
+        std::condition_variable wake;
+        const std::function<void()>* job = nullptr;
+        bool quit = false;
+        std::thread thread;  // last: it runs on the members above
+    };
+
+    // Runs job on the host's audio thread and returns once it has run. The
+    // thread lives as long as the host unless replaced (process calls come
+    // from one thread, as in most hosts).
     void onAudioThread (const std::function<void()>& job)
     {
-        std::unique_lock<std::mutex> lock (audioLock);
-        if (! audio.joinable())
-            audio = std::thread ([this]
+        if (audio == nullptr)
+            audio = std::make_unique<AudioThread>();
+        audio->start (job);
+        audio->finish();
+    }
+
+    // The host moves its processing to a new thread (a device restart, a
+    // thread pool): the next process call comes from a thread that has run
+    // none before. The new thread is started before the old one ends, so
+    // the two never share a thread id. Not while a process loop runs.
+    void replaceAudioThread()
+    {
+        auto fresh = std::make_unique<AudioThread>();
+        std::swap (audio, fresh);
+    }
+
+    // Process calls one after another on the audio thread until
+    // stopProcessLoop, each after beforeEachCall (on the audio thread, where
+    // it may queue writes). Meanwhile no other process call may be made. The
+    // calls' output changes wait for loopOutputsToController.
+    void startProcessLoop (bool playing, std::function<void()> beforeEachCall)
+    {
+        if (audio == nullptr)
+            audio = std::make_unique<AudioThread>();
+        loopStop = false;
+        loopCalls = 0;
+        loopJob = [this, playing, beforeEachCall = std::move (beforeEachCall)]
+        {
+            while (! loopStop.load())
             {
-                std::unique_lock<std::mutex> l (audioLock);
-                for (;;)
+                beforeEachCall();
+                const auto sent = processCall (playing);
                 {
-                    audioWake.wait (l, [this] { return audioJob != nullptr || audioQuit; });
-                    if (audioJob == nullptr)
-                        return;
-                    (*audioJob)();
-                    audioJob = nullptr;
-                    audioWake.notify_all();
+                    const std::lock_guard<std::mutex> lock (copyLock);
+                    for (auto& [id, value] : sent)
+                        loopSent[id] = value;
                 }
-            });
-        audioJob = &job;
-        audioWake.notify_all();
-        audioWake.wait (lock, [this] { return audioJob == nullptr; });
+                ++loopCalls;
+            }
+        };
+        audio->start (loopJob);
+    }
+
+    // The last output change of each parameter the loop's calls made since
+    // the last time, handed to the edit controller on the calling thread
+    // (the host's UI thread).
+    void loopOutputsToController()
+    {
+        std::map<sv::ParamID, double> sent;
+        {
+            const std::lock_guard<std::mutex> lock (copyLock);
+            std::swap (sent, loopSent);
+        }
+        toController (sent);
+    }
+
+    // Ends the loop after the call it is in; answers how many calls it made.
+    int stopProcessLoop()
+    {
+        loopStop = true;
+        if (audio != nullptr)
+            audio->finish();
+        return loopCalls.load();
     }
 
     // Reads every value from the edit controller into the host's copy.
@@ -374,9 +489,10 @@ struct RawVst3Host : sv::IComponentHandler
     }
 
     // The plug-in's own state element (behind the client's own header).
-    std::unique_ptr<juce::XmlElement> stateXml()
+    std::unique_ptr<juce::XmlElement> stateXml() { return stateXml (getState()); }
+
+    static std::unique_ptr<juce::XmlElement> stateXml (const juce::MemoryBlock& block)
     {
-        const auto block = getState();
         const auto* bytes = static_cast<const char*> (block.getData());
         for (size_t i = 0; i + 8 < block.getSize(); ++i)
             if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x21324356)
@@ -398,11 +514,13 @@ struct RawVst3Host : sv::IComponentHandler
     std::mutex copyLock;
     std::map<sv::ParamID, double> copy;
     std::vector<std::pair<sv::ParamID, double>> queued;
-    std::thread audio;
-    std::mutex audioLock;
-    std::condition_variable audioWake;
-    const std::function<void()>* audioJob = nullptr;
-    bool audioQuit = false;
+    std::unique_ptr<AudioThread> audio;
+    std::function<void()> loopJob;
+    std::atomic<bool> loopStop { false };
+    // Calls the loop has made so far; their output changes not yet handed
+    // to the edit controller.
+    std::atomic<int> loopCalls { 0 };
+    std::map<sv::ParamID, double> loopSent;
 
     // restartComponent calls, and those made inside a process call.
     std::atomic<int> restartCount { 0 }, restartsInProcess { 0 };
