@@ -690,6 +690,135 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
 }
 
 //==============================================================================
+// A saved session's view of the plug-in, in plain values of block 1's
+// parameters 0..75: the plug-in's own values (its saved state: the current
+// snapshot's values, as the plug-in holds them), Ardour's controls (the value
+// each of its automation controls holds) and, for a VST3, Ardour's ports (its
+// copy of the plug-in's values, which a reload hands back to the plug-in).
+struct SavedPlugin
+{
+    std::map<int, double> state, controls, ports;
+};
+
+constexpr int blockOneParameters = 76;
+
+std::optional<SavedPlugin> savedPlugin (const juce::File& sessionFile, juce::String& problem)
+{
+    const auto session = juce::parseXML (sessionFile);
+    if (session == nullptr)
+    {
+        problem = "cannot read " + sessionFile.getFullPathName();
+        return {};
+    }
+    std::function<const juce::XmlElement* (const juce::XmlElement&)> findProcessor = [&] (const juce::XmlElement& e) -> const juce::XmlElement*
+    {
+        if (e.hasTagName ("Processor") && (e.getStringAttribute ("type") == "vst3" || e.getStringAttribute ("type") == "lxvst"))
+            return &e;
+        for (auto* child : e.getChildIterator())
+            if (auto* found = findProcessor (*child))
+                return found;
+        return nullptr;
+    };
+    std::function<const juce::XmlElement* (const juce::XmlElement&, const juce::String&)> findTag =
+        [&] (const juce::XmlElement& e, const juce::String& tag) -> const juce::XmlElement*
+    {
+        for (auto* child : e.getChildIterator())
+            if (child->hasTagName (tag))
+                return child;
+            else if (auto* found = findTag (*child, tag))
+                return found;
+        return nullptr;
+    };
+
+    const auto* processor = findProcessor (*session);
+    const auto* chunk = processor != nullptr ? findTag (*processor, "chunk") : nullptr;
+    if (chunk == nullptr)
+    {
+        problem = "no plug-in with a saved state in " + sessionFile.getFullPathName();
+        return {};
+    }
+    juce::MemoryOutputStream decoded;
+    if (! juce::Base64::convertFromBase64 (decoded, chunk->getAllSubText().trim()))
+    {
+        problem = "the plug-in's saved state is not base64 in " + sessionFile.getFullPathName();
+        return {};
+    }
+    // The JUCE state sits inside the format's own wrapping.
+    const auto data = decoded.getMemoryBlock();
+    std::unique_ptr<juce::XmlElement> state;
+    const auto* bytes = static_cast<const char*> (data.getData());
+    for (size_t i = 0; i + 8 < data.getSize() && state == nullptr; ++i)
+        if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x21324356)
+            state = juce::AudioProcessor::getXmlFromBinary (bytes + i, (int) (data.getSize() - i));
+    if (state == nullptr)
+    {
+        problem = "no plug-in state in the saved chunk of " + sessionFile.getFullPathName();
+        return {};
+    }
+
+    const ParameterDefinitionTable table;
+    SavedPlugin saved;
+    std::map<juce::uint32, int> byPortId;
+    for (int index = 0; index < blockOneParameters; ++index)
+    {
+        const auto id = table.getId (index);
+        if (state->hasAttribute (id))
+            saved.state[index] = state->getDoubleAttribute (id);
+        byPortId[(juce::uint32) id.hashCode() & 0x7fffffffu] = index;
+    }
+    const auto plain = [&table] (int index, double normalised) { return (double) table.getRange (index).convertFrom0to1 ((float) normalised); };
+    for (auto* c : processor->getChildWithTagNameIterator ("Controllable"))
+        if (const int index = c->getIntAttribute ("parameter", -1); juce::isPositiveAndBelow (index, blockOneParameters))
+            saved.controls[index] = plain (index, c->getDoubleAttribute ("value"));
+    std::function<void (const juce::XmlElement&)> collectPorts = [&] (const juce::XmlElement& e)
+    {
+        for (auto* child : e.getChildIterator())
+        {
+            if (child->hasTagName ("Port"))
+            {
+                const auto found = byPortId.find ((juce::uint32) child->getStringAttribute ("id").getLargeIntValue());
+                if (found != byPortId.end())
+                    saved.ports[found->second] = plain (found->second, child->getDoubleAttribute ("value"));
+            }
+            collectPorts (*child);
+        }
+    };
+    collectPorts (*processor);
+    return saved;
+}
+
+// Where Ardour's saved values differ from the plug-in's own in the same
+// saved session: its ports (a VST3's) or its controls; empty when they agree.
+juce::StringArray savedValuesDifferingFromState (const SavedPlugin& saved, bool ports)
+{
+    const ParameterDefinitionTable table;
+    juce::StringArray differences;
+    for (int index = 0; index < blockOneParameters; ++index)
+    {
+        const auto own = saved.state.find (index);
+        if (own == saved.state.end())
+        {
+            differences.add (table.getId (index) + ": not in the plug-in's state");
+            continue;
+        }
+        const auto compare = [&] (const std::map<int, double>& ardour, const char* what)
+        {
+            const auto found = ardour.find (index);
+            if (found == ardour.end())
+                differences.add (table.getId (index) + ": no " + what + " saved");
+            else if (std::abs (found->second - own->second) > 1.0e-3)
+                differences.add (table.getId (index) + ": Ardour's " + what + " " + juce::String (found->second, 4)
+                                 + ", the plug-in's " + juce::String (own->second, 4));
+        };
+        if (ports)
+            compare (saved.ports, "port");
+        else
+            compare (saved.controls, "control");
+    }
+    return differences;
+}
+
+//==============================================================================
 // Ardour saves a VST3 plug-in's ports (its own copy of each value) before it
 // asks the plug-in for its state, and takes a process call's output
 // parameter changes into that copy only after the call. A save right after a
@@ -843,6 +972,20 @@ TEST_P (ArdourSession, KeepsTheStoredPatternsThroughASwitchASaveAtOnceAndAnUndo)
         ASSERT_TRUE (failure.isEmpty()) << failure;
         const auto reloaded = snapshot == "sync" ? savedAtOnce : inSnapshot1;
         EXPECT_EQ (reads.joinIntoString ("\n"), "reloaded " + reloaded + "\nsnapshot0 " + inSnapshot0 + "\nsnapshot1 " + inSnapshot1);
+
+        // Saved again right after the reload: Ardour's controls (and a
+        // VST3's ports, which a later reload hands back to the plug-in)
+        // hold the plug-in's values, not those from before the switch.
+        juce::String problem;
+        const auto again = savedPlugin (sessionDir.getChildFile (juce::String (snapshot) + "-again.ardour"), problem);
+        ASSERT_TRUE (again.has_value()) << problem;
+        for (const bool ports : { true, false })
+            if (! ports || format == "VST3")
+            {
+                const auto differences = savedValuesDifferingFromState (*again, ports);
+                EXPECT_TRUE (differences.isEmpty()) << differences.size() << " of Ardour's saved " << (ports ? "ports" : "controls")
+                                                    << " differ from the plug-in's values:\n" << differences.joinIntoString ("\n");
+            }
     }
 }
 
