@@ -1134,6 +1134,37 @@ LanePlan steppedPlan (const juce::String& laneMode, int first)
     return plan;
 }
 
+// A selector lane that ramps from point to point, 200 ms apart, so that it
+// passes the values between two snapshots all the time; now and then it
+// jumps two snapshots and passes the one between. After the lane crosses
+// into each point's snapshot, a write 2 to 120 ms later; 48 writes in all,
+// the step lanes Off. `backwards` writes the step controls in reverse order.
+LanePlan rampPlan (bool backwards)
+{
+    LanePlan plan;
+    plan.ramps = true;
+    auto indices = writtenIndices();
+    if (backwards)
+        std::reverse (indices.begin(), indices.end());
+    const int moves[] = { 1, 1, 1, -1, -1, 2, -1, -1, -1, 2, -1, -1 };   // from 0, within 0..3, back to 0
+    int snapshot = 0;
+    plan.points.push_back ({ ms (300), 0 });
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        const int from = snapshot;
+        snapshot += moves[i % std::size (moves)];
+        const auto start = plan.points.back().first, end = start + ms (200);
+        plan.points.push_back ({ end, snapshot });
+        // The lane reaches the half-way value to the new snapshot here.
+        const double towards = snapshot > from ? snapshot - 0.5 : snapshot + 0.5;
+        const auto crossing = start + (long long) ((double) (end - start) * (towards - from) / (double) (snapshot - from));
+        const double offset = 2.0 + 118.0 * (double) ((i * 7) % 48) / 47.0;
+        plan.writes.push_back ({ crossing + ms (offset), indices[i], writtenValue (indices[i]), crossing + ms (offset) });
+    }
+    plan.roll = plan.points.back().first + ms (400);
+    return plan;
+}
+
 // What one create or reload run gave.
 struct Run
 {
@@ -1427,6 +1458,35 @@ TEST_P (ArdourSession, KeepsEachStepWriteInOneSnapshotUnderEveryAutomationMode)
     RecordProperty ("SessionsWithFaults", failed);
     RecordProperty ("ByMode", summary.joinIntoString (", ").toStdString());
     std::cout << format << " sessions by step-lane mode (. right, C crashed, F faulty): " << summary.joinIntoString (", ") << std::endl;
+}
+
+// The selector's lane ramps between its points: the plug-in gets values
+// between two snapshots all the time, and now and then passes a snapshot
+// on the way to the next. Each of 48 writes, 2 to 120 ms after the lane
+// crosses into a snapshot, is in exactly one snapshot, one the lane was in.
+TEST_P (ArdourSession, KeepsEachStepWriteInOneSnapshotWhileTheSelectorLaneRamps)
+{
+    if (! findArdourLua().existsAsFile())
+        GTEST_SKIP() << "ardour7-lua is not installed (Debian package ardour)";
+
+    const juce::String format = GetParam();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("ardour-ramp-" + format);
+    ArdourHome ardour (home, format);
+    ASSERT_TRUE (ardour.problem.isEmpty()) << ardour.problem;
+
+    // Two sessions at once, the step controls written in opposite orders:
+    // what goes wrong here depends on timing.
+    for (auto& o : lanes::playAll (ardour, { { "ramp1", lanes::rampPlan (false) }, { "ramp2", lanes::rampPlan (true) } }))
+    {
+        const auto faults = lanes::faultsOf (o, format, true);
+        EXPECT_TRUE (faults.isEmpty()) << format << ", a ramping selector lane (session " << o.name << "):\n"
+                                       << faults.joinIntoString ("\n");
+        if (faults.isEmpty())
+        {
+            o.create.log.deleteFile();
+            o.reload.log.deleteFile();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ArdourSession, ::testing::Values ("VST3", "VST"),
