@@ -1,20 +1,51 @@
 #include "core/HostParameterNotifier.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>
 #include <utility>
 
+// Who tells the host what, and on which thread.
+//
+// The host is called only on a thread it is using for this instance:
+// - In a process call, what the plug-in changed goes out as that call's
+//   output parameter changes (VST3), written by the host's IAudioProcessor
+//   once the client's process has returned.
+// - Inside a host call on its UI thread (HostCall: state, set-up, connection,
+//   editor; and an edit-controller write that reaches the processor, which
+//   VST3 hosts make on their UI thread), the edit controller's copies follow
+//   and restartComponent (kParamValuesChanged) asks the host to read every
+//   value again, when the outermost such call ends.
+// - On JUCE's message thread while it is the host's: the same, at once. On
+//   Linux, JUCE's VST3 client runs its message loop on a thread of its own
+//   ("JUCE Plugin Message Thread", a juce::Thread) until the host attaches
+//   its run loop to an editor view; then the host's UI thread becomes the
+//   message thread and the client's thread stops. So the message thread is
+//   the host's exactly when it is not a thread JUCE started:
+//   juce::Thread::getCurrentThread() is null on it. (On Windows it always is
+//   the host's UI thread.)
+// - On JUCE's own message thread (and any other thread): nothing is called;
+//   the values wait for the next process call's output changes, and the
+//   controller's copies and a re-read for the next host call.
+// The VST2 client is told at once on any thread (audioMasterAutomate), as
+// VST2 hosts expect from automation on their audio thread.
+//
+// The edit controller's copy of a value is written on the host's thread only.
+// hostView holds what the host holds as far as the plug-in knows; the copy
+// is set to it at the next host call. JUCE's client drops an edit-controller
+// write equal to its copy: a write equal to hostView is the one it would
+// have dropped with its copy up to date (the host's second delivery of a
+// write it made through process), and is not stored.
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
 constexpr auto acquire = std::memory_order_acquire;
 constexpr auto release = std::memory_order_release;
+constexpr auto acqRel = std::memory_order_acq_rel;
 
-// What this thread is doing for which notifier (one at a time; an outer state
-// is saved and put back): own changes, the change being routed, and an
-// announcement that waits for that change's own notification to pass. And
-// whether it has run the host's process call, or a host call that belongs to
-// its UI thread.
+// What this thread is doing for which notifier (an outer state is saved and
+// put back): own changes, the change being routed, an announcement that waits
+// for that change's own notification to pass, and a host call.
 struct ThreadState
 {
     const HostParameterNotifier* ownChangesOwner = nullptr;
@@ -22,28 +53,34 @@ struct ThreadState
     int deliveryIndex = -1;
     HostParameterNotifier* announceOwner = nullptr;
     int announceAfterIndex = -1;
-    bool processThread = false, hostUiThread = false;
+    const HostParameterNotifier* hostCallOwner = nullptr;
 };
 
 thread_local ThreadState threadState;
 
-// The edit controller's copy of a value follows the processor's. It is written
-// as it stands (the controller's setter would push a value read before another
-// thread's change back into the processor), and again while the value moves
-// under it, so that the last write is always of the value that stands.
+// The edit controller's parameter objects: JUCE's client lists the
+// processor's parameters first, in their order.
 struct Controller : Steinberg::Vst::EditController { using EditController::parameters; };
 struct ControllerParameter : Steinberg::Vst::Parameter { using Parameter::valueNormalized; };
 
-void followInController (Steinberg::Vst::IEditController& c, int index, juce::AudioProcessorParameter& parameter) noexcept
+Steinberg::Vst::Parameter* controllerParameter (Steinberg::Vst::IEditController& c, int index) noexcept
 {
-    // JUCE's client lists the processor's parameters first, in their order.
     const auto& all = static_cast<Steinberg::Vst::EditController&> (c).*(&Controller::parameters);
-    auto* copy = index < all.getParameterCount() ? all.getParameterByIndex (index) : nullptr;
-    for (double v = -1.0; copy != nullptr && v != (double) parameter.getValue();)
-    {
-        v = (double) parameter.getValue();
-        __atomic_store (&(copy->*(&ControllerParameter::valueNormalized)), &v, __ATOMIC_RELAXED);
-    }
+    return index < all.getParameterCount() ? all.getParameterByIndex (index) : nullptr;
+}
+
+// Written as it stands: the controller's setter would push the value into the
+// processor again.
+void setControllerCopy (Steinberg::Vst::IEditController& c, int index, double value) noexcept
+{
+    if (auto* copy = controllerParameter (c, index))
+        copy->*(&ControllerParameter::valueNormalized) = value;
+}
+
+bool isStepped (juce::AudioProcessorParameter& parameter)
+{
+    auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (&parameter);
+    return ranged != nullptr && ranged->getNormalisableRange().interval > 0.0f;
 }
 } // namespace
 
@@ -52,15 +89,33 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 {
     Proxy (HostParameterNotifier& o, juce::AudioProcessorListener* l) : owner (o), inner (l) {}
 
+    bool isController() const noexcept { return owner.controllerProxy.load (acquire) == this; }
+
     void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value) override
     {
+        auto& t = threadState;
+        const bool ours = juce::isPositiveAndBelow (index, maxParameters);
         // The plug-in's own changes are held back until they are complete.
-        if (threadState.ownChangesOwner == &owner && juce::isPositiveAndBelow (index, maxParameters))
+        if (ours && t.ownChangesOwner == &owner)
             return;
 
-        if (auto* l = inner.load (acquire))
-            l->audioProcessorParameterChanged (p, index, value);
-        auto& t = threadState;
+        if (! (ours && isController()))
+            pass (p, index, value);
+        else if (owner.inProcessCall())
+        {
+            // (In a process call only the host's own writes arrive here; the
+            // client drops their notifications.)
+        }
+        else if (owner.onOwnMessageThread())
+        {
+            // A change made on JUCE's own message thread (an edit while no host
+            // run loop drives the editor): the client would call the host
+            // from it. It reaches the host as the plug-in's own changes do.
+            owner.tellHostOfOwnValue ((size_t) index, value);
+        }
+        else
+            pass (p, index, value);
+
         if (t.announceOwner == &owner && t.announceAfterIndex == index)
         {
             t.announceOwner = nullptr;
@@ -68,9 +123,30 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
         }
     }
 
-    void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& d) override { if (auto* l = inner.load (acquire)) l->audioProcessorChanged (p, d); }
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int i) override { if (auto* l = inner.load (acquire)) l->audioProcessorParameterChangeGestureBegin (p, i); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int i) override { if (auto* l = inner.load (acquire)) l->audioProcessorParameterChangeGestureEnd (p, i); }
+    void pass (juce::AudioProcessor* p, int index, float value)
+    {
+        if (auto* l = inner.load (acquire))
+            l->audioProcessorParameterChanged (p, index, value);
+    }
+
+    // The client calls the host for these on JUCE's message thread only.
+    bool mayPassCall() const { return ! isController() || owner.inProcessCall() || ! owner.onOwnMessageThread(); }
+
+    void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& d) override
+    {
+        if (auto* l = inner.load (acquire); l != nullptr && mayPassCall())
+            l->audioProcessorChanged (p, d);
+    }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int i) override
+    {
+        if (auto* l = inner.load (acquire); l != nullptr && mayPassCall())
+            l->audioProcessorParameterChangeGestureBegin (p, i);
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int i) override
+    {
+        if (auto* l = inner.load (acquire); l != nullptr && mayPassCall())
+            l->audioProcessorParameterChangeGestureEnd (p, i);
+    }
 
     HostParameterNotifier& owner;
     std::atomic<juce::AudioProcessorListener*> inner;
@@ -78,7 +154,7 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
 
 //==============================================================================
 HostParameterNotifier::HostParameterNotifier (juce::AudioProcessor& p) : processor (p) {}
-HostParameterNotifier::~HostParameterNotifier() { cancelPendingUpdate(); }
+HostParameterNotifier::~HostParameterNotifier() = default;
 
 bool HostParameterNotifier::isMessageThread() noexcept
 {
@@ -86,9 +162,23 @@ bool HostParameterNotifier::isMessageThread() noexcept
     return mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
 }
 
+bool HostParameterNotifier::onOwnMessageThread() const
+{
+    return isMessageThread() && juce::Thread::getCurrentThread() != nullptr;
+}
+
+bool HostParameterNotifier::mayCallHost() const
+{
+    return threadState.hostCallOwner == this || (isMessageThread() && juce::Thread::getCurrentThread() == nullptr);
+}
+
+bool HostParameterNotifier::inProcessCall() const noexcept
+{
+    return callThread.load (acquire) == juce::Thread::getCurrentThreadId();
+}
+
 juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorListener* listener)
 {
-    hostUiCall();  // the host connects the client on its UI thread
     const juce::ScopedLock sl (proxyLock);
     Proxy* proxy = nullptr;
     for (auto& p : ownedProxies)
@@ -104,9 +194,13 @@ juce::AudioProcessorListener* HostParameterNotifier::wrap (juce::AudioProcessorL
     }
     proxy->inner.store (listener, release);
 
-    // JUCE's VST3 client registers its edit controller as a listener.
+    // JUCE's VST3 client registers its edit controller as a listener; the
+    // host reads every value from it once connected.
     if (auto* editController = dynamic_cast<Steinberg::Vst::IEditController*> (listener))
     {
+        const auto& parameters = processor.getParameters();
+        for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
+            hostView[(size_t) i].store (parameters[i]->getValue(), relaxed);
         controllerProxy.store (proxy, release);
         controller.store (editController, release);
     }
@@ -142,54 +236,135 @@ HostParameterNotifier::OwnChanges::~OwnChanges()
 
 void HostParameterNotifier::ownChangesEnded()
 {
-    // Inside the routing of a change, the host first hears of that change (a
-    // plug-in client may drop the first notification it gets inside the
-    // host's own parameter call), then of these. Outside, it hears of them
-    // now, with those of an announcement whose trigger never passed.
+    // The other listeners (the VST2 client among them): inside the routing of
+    // a change, they first hear of that change (the client drops the first
+    // notification it gets inside the host's own parameter call), then of
+    // these. Outside, they hear of them now, with those of an announcement
+    // whose trigger never passed.
     auto& t = threadState;
     t.announceOwner = t.deliveryOwner == this ? this : nullptr;
     t.announceAfterIndex = t.deliveryIndex;
     if (t.announceOwner == nullptr)
         announce();
+
+    // On JUCE's message thread while it is the host's, outside a host call:
+    // the host hears of them now.
+    if (controller.load (acquire) != nullptr && t.hostCallOwner != this && ! inProcessCall() && mayCallHost())
+        doWhatWaitsForTheHost();
+}
+
+HostParameterNotifier::HostCall::HostCall (HostParameterNotifier& n)
+    : owner (n), outer (std::exchange (threadState.hostCallOwner, &n)) {}
+
+HostParameterNotifier::HostCall::~HostCall()
+{
+    if (outer != &owner)
+        owner.doWhatWaitsForTheHost();
+    threadState.hostCallOwner = outer;
 }
 
 //==============================================================================
+void HostParameterNotifier::parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept
+{
+    auto* parameter = juce::isPositiveAndBelow (index, maxParameters) ? processor.getParameters()[index] : nullptr;
+    if (parameter == nullptr)
+        return;
+
+    const auto i = (size_t) index;
+    if (threadState.ownChangesOwner == this)
+    {
+        owed[i].store (true, release);
+        if (controller.load (acquire) != nullptr)
+            tellHostOfOwnValue (i, parameter->getValue());
+        return;
+    }
+    const bool inCall = inProcessCall();
+    if (controller.load (acquire) == nullptr || (! inCall && onOwnMessageThread()))
+        return;  // (a change on JUCE's own thread is announced as the plug-in's own)
+
+    // An own write the client passes on at once (on the host's message thread).
+    if (ownWrite)
+        hostView[i].store (parameter->getValue(), relaxed);
+
+    // A host's value between two steps is held as the nearest step: the host
+    // is told of it as of the plug-in's own values.
+    if (! ownWrite && std::abs (givenValue - parameter->getValue()) > 1.0e-6f && isStepped (*parameter))
+        tellHostOfOwnValue (i, parameter->getValue());
+}
+
+void HostParameterNotifier::tellHostOfOwnValue (size_t i, float value)
+{
+    // In a process call: its output changes. Inside a host call or on the
+    // host's message thread: the controller's copy and a re-read, when the
+    // call ends (or at once). Elsewhere: the next process call's output
+    // changes, and the copy and a re-read at the next host call.
+    announced[i].store (true, relaxed);
+    const bool inCall = inProcessCall();
+    if (! inCall && mayCallHost())
+    {
+        hostView[i].store (value, relaxed);
+        copyOwed[i].store (true, release);
+        anyCopyOwed.store (true, release);
+    }
+    else
+    {
+        owedOutputs[i].store (true, release);
+        anyOwedOutputs.store (true, release);
+    }
+    if (! inCall)
+        rereadOwed.store (true, release);
+}
+
 HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index, bool ownWrite, float previous) noexcept
 {
     auto& t = threadState;
-    Delivery outer { std::exchange (t.deliveryOwner, this), std::exchange (t.deliveryIndex, index), false };
+    Delivery outer { std::exchange (t.deliveryOwner, this), std::exchange (t.deliveryIndex, index), false, t.hostCallOwner };
     if (! juce::isPositiveAndBelow (index, maxParameters))
         return outer;
 
     const auto i = (size_t) index;
-    if (! ownWrite && t.ownChangesOwner != this && controller.load (acquire) != nullptr)
+    const bool inCall = ! ownWrite && t.ownChangesOwner != this && inProcessCall();
+    if (! ownWrite && t.ownChangesOwner != this && controller.load (acquire) != nullptr && (inCall || ! onOwnMessageThread()))
     {
-        // A host may hand one write to both channels; the second delivery is a
-        // copy, not stored again. JUCE's client applies an edit-controller write
-        // at once while stopped, and the host resends it with the first call
-        // that gathers changes after it (the next, or the one after it when a
-        // call was handing on its changes).
-        const auto call = blocksBegun.load (relaxed) + 1;
-        if (t.processThread)
+        // A host may hand one write to both channels (JUCE's client applies an
+        // edit-controller write at once while the host's last process call
+        // said stopped); the second delivery is a copy, not stored again.
+        // The host holds what it wrote (the value as the parameter holds it).
+        const double written = processor.getParameters()[index]->getValue();
+        const double viewBefore = hostView[i].exchange (written, relaxed);
+        if (inCall)
         {
-            inputPhase.store (true, relaxed);
-            writesHandedIn.fetch_add (1, release);
+            // The copy of an edit-controller write comes with the first call
+            // that gathers changes after it (the next, or the one after it when
+            // a call was handing on its changes as the write came).
+            const auto call = callsBegun.load (relaxed);
             const auto at = controllerWriteAt[i].exchange (0, relaxed);
             outer.isCopy = at / 2 == call || (at % 2 == 1 && at / 2 + 1 == call);
+            copyOwed[i].store (true, release);
+            anyCopyOwed.store (true, release);
         }
-        else  // a write through the controller while a call runs may be a new one: never taken as a copy
-            controllerWriteAt[i].store (2 * call + (inputPhase.load (relaxed) ? 1 : 0), relaxed);
+        else
+        {
+            // An edit-controller write (a host call on its UI thread). Equal to
+            // what the host holds: the copy of a write it made through process.
+            outer.isCopy = (float) viewBefore == (float) written;
+            if (! outer.isCopy)
+            {
+                const bool handingOn = callThread.load (acquire) != juce::Thread::ThreadID() && inputPhase.load (acquire);
+                const auto calls = callsBegun.load (relaxed);
+                controllerWriteAt[i].store (handingOn ? 2 * calls + 1 : 2 * (calls + 1), relaxed);
+            }
+            t.hostCallOwner = this;
+        }
 
         // The host may have put an announced value over this write that it
         // still held: it reads again.
         if (announced[i].exchange (false, relaxed))
-            rereadLater();
+            rereadOwed.store (true, release);
     }
 
-    // A copy's parameter goes back to the value it held at the start of the
-    // next block, outside this parameter's own notification (a nested set of
-    // the same parameter could deadlock against a host thread setting it); a
-    // change that is stored cancels that.
+    // A copy's parameter goes back to the value it held; a change that is
+    // stored cancels that.
     revertTo[i].store (previous, relaxed);
     revertOwed[i].store (outer.isCopy, release);
     if (outer.isCopy)
@@ -197,190 +372,165 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
     return outer;
 }
 
-void HostParameterNotifier::endDelivery (const Delivery& outer) noexcept
+void HostParameterNotifier::endDelivery (const Delivery& outer)
 {
-    threadState.deliveryOwner = outer.owner;
-    threadState.deliveryIndex = outer.index;
-}
-
-void HostParameterNotifier::parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept
-{
-    auto* parameter = juce::isPositiveAndBelow (index, maxParameters) ? processor.getParameters()[index] : nullptr;
-    if (parameter == nullptr)
-        return;
-
-    // The controller's copy of an own change made in a process call follows
-    // once the host has taken the call's output changes (see announce).
-    auto* c = controller.load (acquire);
-    const bool own = threadState.ownChangesOwner == this;
-    if (c != nullptr && own && threadState.processThread)
-    {
-        copyOwed[(size_t) index].store (true, release);
-        anyCopyOwed.store (true, release);
-    }
-    else if (c != nullptr)
-        followInController (*c, index, *parameter);
-
-    // A writer's value between two steps is held as the nearest step: the
-    // host reads it.
-    if (own)
-        owed[(size_t) index].store (true, relaxed);
-    else if (c != nullptr && ! ownWrite && std::abs (givenValue - parameter->getValue()) > 1.0e-6f)
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged != nullptr && ranged->getNormalisableRange().interval > 0.0f)
-            rereadLater();
-}
-
-void HostParameterNotifier::rereadLater() noexcept
-{
-    rereadOwed.store (true, release);
-    if (! threadState.processThread)
-        triggerAsyncUpdate();  // a process thread leaves it to the processor's poll
+    auto& t = threadState;
+    t.deliveryOwner = outer.owner;
+    t.deliveryIndex = outer.index;
+    if (t.hostCallOwner == this && outer.hostCall != this)
+        doWhatWaitsForTheHost();
+    t.hostCallOwner = outer.hostCall;
 }
 
 //==============================================================================
 void HostParameterNotifier::announce()
 {
-    // Where the host hears of the plug-in's own values follows from the thread
-    // that set them, never from a value. Set on a process thread (or one not
-    // known as a UI thread): as the next process call's output changes, and
-    // a re-read of every value (restartComponent, kParamValuesChanged, which
-    // JUCE's hosting needs) asked from the message thread or the next save.
-    // Set on the message thread or in a host call on its UI thread: a re-read
-    // asked at once. The edit controller's copy follows every change; of one
-    // made on a process thread, at the start of the call after the one whose
-    // output changes carried it (until then the host may still hand the
-    // controller a write that call has taken already, which must find its
-    // own value there), and the re-read waits for it. A host write after an
-    // announcement of its parameter, and a value between two steps, are
-    // followed by a re-read only (JUCE's hosting hands output changes to the
-    // edit controller later, as writes). The process copy of a write taken
-    // through the edit controller is not stored again.
-    auto* c = controller.load (acquire);
-    // Changes made on a process thread, or on one not known as a UI thread,
-    // may be made inside the host's process call.
-    const auto& t = threadState;
-    const bool viaProcess = t.processThread || ! (t.hostUiThread || isMessageThread());
-    bool any = false;
     const auto& parameters = processor.getParameters();
-
     for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-    {
-        if (! owed[(size_t) i].exchange (false, relaxed))
-            continue;
+        if (owed[(size_t) i].exchange (false, acqRel))
+            for (auto& slot : proxies)
+                if (auto* proxy = slot.load (acquire); proxy != nullptr && proxy != controllerProxy.load (relaxed))
+                    if (auto* l = proxy->inner.load (acquire))
+                        l->audioProcessorParameterChanged (&processor, i, parameters[i]->getValue());
+}
 
-        any = true;
-        announced[(size_t) i].store (c != nullptr, relaxed);
-        if (c != nullptr && viaProcess)
-            owedOutputs[(size_t) i].store (true, relaxed);
-        for (auto& slot : proxies)
-            if (auto* proxy = slot.load (acquire); proxy != nullptr && proxy != controllerProxy.load (relaxed))
-                if (auto* l = proxy->inner.load (acquire))
-                    l->audioProcessorParameterChanged (&processor, i, parameters[i]->getValue());
+void HostParameterNotifier::doWhatWaitsForTheHost()
+{
+    auto* c = controller.load (acquire);
+    if (c == nullptr)
+        return;
+
+    if (! inProcessCall())
+        revertCopies();
+    takeOutputsAsSeen();
+
+    if (! vstIdsKnown.load (acquire))
+    {
+        bool all = true;
+        for (int i = 0; i < maxParameters && all; ++i)
+            if (auto* copy = controllerParameter (*c, i))
+                vstIds[(size_t) i].store (copy->getInfo().id, relaxed);
+            else
+                all = false;
+        vstIdsKnown.store (all, release);
     }
 
-    if (! any || c == nullptr)
+    if (anyCopyOwed.exchange (false, acqRel))
+        for (int i = 0; i < maxParameters; ++i)
+            if (copyOwed[(size_t) i].exchange (false, acqRel))
+                setControllerCopy (*c, i, hostView[(size_t) i].load (relaxed));
+
+    if (! rereadOwed.exchange (false, acqRel))
         return;
 
-    if (viaProcess)
-        anyOwedOutputs.store (true, release);
-    if (t.processThread)
+    // The re-read also tells the host of what still waits for a process call.
+    if (anyOwedOutputs.load (acquire))
+    {
+        const auto& parameters = processor.getParameters();
+        for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
+        {
+            if (! owedOutputs[(size_t) i].load (acquire))
+                continue;
+            const double value = parameters[i]->getValue();
+            hostView[(size_t) i].store (value, relaxed);
+            setControllerCopy (*c, i, value);
+        }
+    }
+    if (auto* handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler())
+        handler->restartComponent (Steinberg::Vst::kParamValuesChanged);
+}
+
+void HostParameterNotifier::takeOutputsAsSeen() noexcept
+{
+    // Once the call that carried them has returned, the host holds the values
+    // sent as output changes: the controller's copies follow, and the host
+    // reads them again (JUCE's hosting takes output changes into its edit
+    // controller only).
+    if (! anySent.exchange (false, acqRel))
         return;
+    for (size_t i = 0; i < (size_t) maxParameters; ++i)
+    {
+        if (! sent[i].exchange (false, acqRel))
+            continue;
+        hostView[i].store (sentValue[i].load (relaxed), relaxed);
+        copyOwed[i].store (true, release);
+    }
+    anyCopyOwed.store (true, release);
     rereadOwed.store (true, release);
-    viaProcess ? triggerAsyncUpdate() : poll();
+}
+
+void HostParameterNotifier::revertCopies()
+{
+    if (! anyRevertOwed.exchange (false, acqRel))
+        return;
+    const OwnChanges own (*this);
+    const auto& parameters = processor.getParameters();
+    for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
+        if (revertOwed[(size_t) i].exchange (false, acqRel))
+            parameters[i]->setValueNotifyingHost (revertTo[(size_t) i].load (relaxed));
+}
+
+//==============================================================================
+void HostParameterNotifier::processCallStarting() noexcept
+{
+    callsBegun.fetch_add (1, relaxed);
+    inputPhase.store (true, release);
+    markedByBlock.store (false, relaxed);
+    callThread.store (juce::Thread::getCurrentThreadId(), release);
+    takeOutputsAsSeen();
+}
+
+void HostParameterNotifier::processCallEnded (Steinberg::Vst::IParameterChanges* outputs) noexcept
+{
+    if (outputs != nullptr && vstIdsKnown.load (acquire) && anyOwedOutputs.exchange (false, acqRel))
+    {
+        const auto& parameters = processor.getParameters();
+        bool any = false;
+        for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
+        {
+            const auto k = (size_t) i;
+            if (! owedOutputs[k].exchange (false, acqRel))
+                continue;
+            const double value = parameters[i]->getValue();
+            Steinberg::int32 queueIndex = 0, pointIndex = 0;
+            if (auto* queue = outputs->addParameterData (vstIds[k].load (relaxed), queueIndex))
+                queue->addPoint (0, value, pointIndex);
+            sentValue[k].store (value, relaxed);
+            sent[k].store (true, release);
+            any = true;
+        }
+        if (any)
+            anySent.store (true, release);
+    }
+    inputPhase.store (false, release);
+    callThread.store ({}, release);
 }
 
 void HostParameterNotifier::processBlockStarting() noexcept
 {
-    threadState.processThread = true;
-    blocksBegun.fetch_add (1, relaxed);
-    inputPhase.store (false, relaxed);
-    if (anyRevertOwed.exchange (false, std::memory_order_acq_rel))
+    if (! inProcessCall())
     {
-        const OwnChanges own (*this);
-        const auto& parameters = processor.getParameters();
-        for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-            if (revertOwed[(size_t) i].exchange (false, std::memory_order_acq_rel))
-                parameters[i]->setValueNotifyingHost (revertTo[(size_t) i].load (relaxed));
+        processCallStarting();
+        markedByBlock.store (true, relaxed);
     }
-    handOver (-1);
+    inputPhase.store (false, release);
+    revertCopies();
 }
 
-void HostParameterNotifier::handOver (juce::int64 quietAt) noexcept
+void HostParameterNotifier::processBlockEnded() noexcept
 {
-    // What earlier calls handed out the host has taken (or it calls no more:
-    // quietAt, its steps when it was found so): the controller's copies
-    // follow, and the host reads again. Once a call has begun since, the
-    // copies left are the calls' to hand over, at the start of the next one
-    // that runs. What is owed goes straight to the VST3 client, which off
-    // its message thread queues it for this call's output parameter changes.
-    const bool copies = anyCopyOwed.exchange (false, std::memory_order_acq_rel), outputs = quietAt < 0 && anyOwedOutputs.exchange (false, std::memory_order_acq_rel);
-    if (! copies && ! outputs)
-        return;
-
-    auto* c = controller.load (acquire);
-    auto* proxy = controllerProxy.load (acquire);
-    auto* client = proxy != nullptr ? proxy->inner.load (acquire) : nullptr;
-    bool waiting = false;
-    const auto& parameters = processor.getParameters();
-    for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-    {
-        const auto k = (size_t) i;
-        if (outputs && owedOutputs[k].exchange (false, relaxed) && client != nullptr)
-        {
-            client->audioProcessorParameterChanged (&processor, i, parameters[i]->getValue());
-            handedOut[k].store (true, relaxed);
-            waiting = waiting || copyOwed[k].load (relaxed);
-        }
-        else if (copyOwed[k].exchange (false, std::memory_order_acq_rel) && c != nullptr)
-        {
-            if (quietAt < 0 || steps() == quietAt)
-                followInController (*c, i, *parameters[i]);
-            else
-                copyOwed[k].store (waiting = true, release);
-        }
-    }
-    if (waiting)
-        anyCopyOwed.store (true, release);
-    if (copies)
-        rereadLater();
+    if (markedByBlock.exchange (false, relaxed))
+        processCallEnded (nullptr);
 }
 
 void HostParameterNotifier::stateRestored() noexcept
 {
-    // The client keeps what it was handed until a process call takes output
-    // changes: those values are handed again as they are now. No write from
-    // before is taken for the copy of one after.
-    for (size_t i = 0; i < (size_t) maxParameters; ++i)
-        if (handedOut[i].exchange (false, relaxed))
-            owedOutputs[i].store (true, relaxed);
-    anyOwedOutputs.store (true, release);
     for (auto& at : controllerWriteAt)
         at.store (0, relaxed);
 }
 
-void HostParameterNotifier::hostUiCall (bool getState)
+void HostParameterNotifier::poll()
 {
-    threadState.hostUiThread = true;
-    if (getState && ! threadState.processThread)
-        poll();
-}
-
-void HostParameterNotifier::poll (bool timerTurn)
-{
-    // A host that began and ended no call for 15 ms (and runs none)
-    // has taken every call's output changes: what waits for its next call is
-    // done now. The interval is measured, not counted in turns: a late timer
-    // turn can come right before the next. The edit controller knows the
-    // handler the host gave it last, also one given after the processor was
-    // connected.
-    const auto seen = steps();
-    const auto now = juce::Time::getMillisecondCounter();
-    if (timerTurn && seen != polledAt.exchange (seen, relaxed))
-        quietSince = now;
-    else if (timerTurn && blocksEnded.load (acquire) == blocksBegun.load (acquire) && now - quietSince >= 15)
-        handOver (seen);
-    if (! anyCopyOwed.load (acquire) && rereadOwed.exchange (false, std::memory_order_acq_rel))
-        if (auto* c = controller.load (acquire))
-            if (auto* handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler())
-                handler->restartComponent (Steinberg::Vst::kParamValuesChanged);
+    if (mayCallHost())
+        doWhatWaitsForTheHost();
 }

@@ -6,22 +6,27 @@
 #include <memory>
 #include <vector>
 
-namespace Steinberg::Vst { class IEditController; }
+namespace Steinberg::Vst { class IEditController; class IParameterChanges; }
 
 // Keeps the host in step with the values the plug-in sets by itself (a
 // snapshot recall, a restored state, a pattern copy) through each format's own
-// channel. The processor's values are the truth. Every processor listener (the
-// plug-in client is one) is registered through here and wrapped: the plug-in's
-// own changes reach it only when they are complete (VST3: the host's process
-// call and a re-read, see announce; VST2 and every other listener: the usual
-// per-parameter notification).
-class HostParameterNotifier : private juce::AsyncUpdater
+// channel, and calls into the host only on a thread the host is using for it.
+// The processor's values are the truth. Every processor listener (the plug-in
+// client is one) is registered through here and wrapped.
+//
+// Threads, per instance and per call (see the .cpp for what each may do):
+// a process call of this instance (VST3: marked by the host's IAudioProcessor
+// around the whole call; other formats: processBlock); a host call of this
+// instance on the host's UI thread (HostCall, and an edit-controller write
+// reaching the processor); JUCE's message thread when it is the host's own;
+// JUCE's own message thread, on which the host is never called.
+class HostParameterNotifier
 {
 public:
     static constexpr int maxParameters = 320;
 
     explicit HostParameterNotifier (juce::AudioProcessor& processor);
-    ~HostParameterNotifier() override;
+    ~HostParameterNotifier();
 
     // The processor's addListener and removeListener register what these answer.
     juce::AudioProcessorListener* wrap (juce::AudioProcessorListener* listener);
@@ -41,50 +46,66 @@ public:
         JUCE_DECLARE_NON_COPYABLE (OwnChanges)
     };
 
+    // A call the host makes into this instance on its UI thread (state,
+    // set-up, connection, editor). While one lives on a thread, that thread
+    // may call the host; when the outermost ends, what waited for such a call
+    // is done (the edit controller's copies follow, the host reads again).
+    class HostCall
+    {
+    public:
+        explicit HostCall (HostParameterNotifier& notifier);
+        ~HostCall();
+    private:
+        HostParameterNotifier& owner;
+        const HostParameterNotifier* outer;
+        JUCE_DECLARE_NON_COPYABLE (HostCall)
+    };
+
     // Around the routing of one change (any thread), with the parameter's
     // normalised value before it. isCopy: the host's second delivery of a
     // write taken through the other channel already, not to be stored again;
-    // the parameter goes back to that value at the next block's start.
-    struct Delivery { const HostParameterNotifier* owner; int index; bool isCopy; };
+    // the parameter goes back to that value.
+    struct Delivery { const HostParameterNotifier* owner; int index; bool isCopy; const HostParameterNotifier* hostCall; };
     Delivery beginDelivery (int index, bool ownWrite, float previous) noexcept;
-    void endDelivery (const Delivery& delivery) noexcept;
+    void endDelivery (const Delivery& delivery);
 
     // Every change of a parameter's value, on any thread, with the value given.
     void parameterValueChanged (int index, float givenValue, bool ownWrite) noexcept;
 
-    // Around the engine's run in each audio callback. Starting: the thread is
-    // a process thread, copies not stored are undone, the controller's copies
-    // of what earlier calls handed out follow, and the values owed to the
-    // host's process call go out with it. Ended: the block has ended (poll
-    // reads both).
+    // The host's process call. VST3: the host's IAudioProcessor marks the
+    // whole call (the parameter changes it hands in come before the block),
+    // and the call's output changes carry what is owed to the host.
+    void processCallStarting() noexcept;
+    void processCallEnded (Steinberg::Vst::IParameterChanges* outputs) noexcept;
+    // Around the engine's run in each audio callback (also the call's bounds
+    // where no host interface marks it).
     void processBlockStarting() noexcept;
-    void processBlockEnded() noexcept { blocksEnded.fetch_add (1, std::memory_order_release); }
-    // The host stops processing: what waited for its next call is done now.
-    void processingStopped() noexcept { handOver (steps()); }
-    // After a restore: nothing handed to the host's process calls before it
-    // goes out after it with a value from before.
+    void processBlockEnded() noexcept;
+    bool inProcessCall() const noexcept;
+
+    // After a restore: no host write from before it is taken for the copy of
+    // one after it.
     void stateRestored() noexcept;
-    // The host's UI-thread calls (connect, prepare, state) mark their thread as
-    // one on which the host may be asked to read at once. A save first asks for
-    // a re-read still owed (only one still owed: Ardour answers a re-read by
-    // sending what it reads as writes, over a write it has queued).
-    void hostUiCall (bool getState = false);
-    // Message thread: a re-read owed by another thread. timerTurn: called by
-    // the processor's poll timer, whose turns alone judge whether the host
-    // has stopped calling process.
-    void poll (bool timerTurn = false);
+    // Message thread (the processor's poll timer): where the message thread
+    // is the host's, what waits for a host call is done now.
+    void poll();
+
     // Lock-free (unlike JUCE's own check, which takes a mutex).
     static bool isMessageThread() noexcept;
+    // Whether this thread may call the host now: a host call of this
+    // instance, or JUCE's message thread while it is the host's.
+    bool mayCallHost() const;
 
 private:
     struct Proxy;
     void ownChangesEnded();
-    void rereadLater() noexcept;
+    void hostCallEnded();
     void announce();
-    void handOver (juce::int64 quietAt) noexcept;
-    // The calls' steps: each count only grows, so the sum stays only while none moves.
-    juce::int64 steps() const noexcept { return blocksBegun.load (std::memory_order_acquire) + blocksEnded.load (std::memory_order_acquire) + writesHandedIn.load (std::memory_order_acquire); }
-    void handleAsyncUpdate() override { poll(); }
+    void tellHostOfOwnValue (size_t index, float value);
+    void doWhatWaitsForTheHost();
+    void takeOutputsAsSeen() noexcept;
+    void revertCopies();
+    bool onOwnMessageThread() const;
 
     juce::AudioProcessor& processor;
     // Proxies live as long as the notifier (an audio thread may be walking the
@@ -94,23 +115,32 @@ private:
     std::array<std::atomic<Proxy*>, 16> proxies {};
     std::atomic<Proxy*> controllerProxy { nullptr };
     std::atomic<Steinberg::Vst::IEditController*> controller { nullptr };
+    // The VST3 ids of the processor's parameters, read from the controller.
+    std::array<std::atomic<juce::uint32>, maxParameters> vstIds {};
+    std::atomic<bool> vstIdsKnown { false };
 
-    // Own changes not yet announced; values owed to the next process call;
-    // values handed to the client's output queue (kept there until a call
-    // that takes outputs); announced values no host write has followed yet;
-    // edit-controller copies that follow once the host has taken a call's
-    // output changes; parameters that go back to revertTo at the next block.
-    std::array<std::atomic<bool>, maxParameters> owed {}, owedOutputs {}, handedOut {}, announced {}, copyOwed {}, revertOwed {};
+    // Own changes not yet announced to the listeners other than the VST3
+    // client; values owed to a process call's output
+    // changes; values sent so that the host holds them once the call has
+    // returned; edit-controller copies that must be set to hostView; own
+    // values announced that no host write has followed yet; parameters that
+    // go back to revertTo.
+    std::array<std::atomic<bool>, maxParameters> owed {}, owedOutputs {}, sent {}, copyOwed {}, announced {}, revertOwed {};
     std::array<std::atomic<float>, maxParameters> revertTo {};
-    std::atomic<bool> anyOwedOutputs { false }, rereadOwed { false }, anyCopyOwed { false }, anyRevertOwed { false }, inputPhase { false };
-    // A host write through a process call: that call's number (blocks begun,
-    // plus 1); through the edit controller: twice the number of the call that
-    // brings its copy, plus 1 when it may be the call after (a call was in its
-    // inputPhase, handing on changes before its block, as the write came); or 0.
+    // What the host holds of each value as far as the plug-in knows: its
+    // own writes and what it was told. The edit controller's copy follows it
+    // on the host's thread; an edit-controller write of this value is one
+    // the client would have dropped with a copy up to date.
+    std::array<std::atomic<double>, maxParameters> hostView {}, sentValue {};
+    std::atomic<bool> anyOwedOutputs { false }, anySent { false }, anyCopyOwed { false }, anyRevertOwed { false }, rereadOwed { false };
+    // A host write through the edit controller: twice the number of the
+    // process call that brings its copy, plus 1 when that may also be the
+    // call after (a call was handing on its changes as the write came); or 0.
     std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
-    // The host's process calls: blocks begun and ended, and writes handed on
-    // before a block (with both, the calls' steps).
-    std::atomic<juce::int64> blocksBegun { 0 }, blocksEnded { 0 }, writesHandedIn { 0 }, polledAt { -1 };
-    // Poll timer only: since when no step was taken.
-    juce::uint32 quietSince = 0;
+    // The host's process calls begun; the thread of the one running (none:
+    // a default id); whether it is still handing on changes before its block;
+    // whether it was marked by processBlock alone.
+    std::atomic<juce::int64> callsBegun { 0 };
+    std::atomic<juce::Thread::ThreadID> callThread { nullptr };
+    std::atomic<bool> inputPhase { false }, markedByBlock { false };
 };

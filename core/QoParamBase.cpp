@@ -1,6 +1,7 @@
 #include "core/QoParamBase.h"
 #include "core/ChainerData.h"
 #include "core/BlockData.h"
+#include "core/TreeValueConversion.h"
 #include <algorithm>
 #include <utility>
 
@@ -8,19 +9,20 @@ namespace
 {
     constexpr auto relaxed = std::memory_order_relaxed;
 
-    // Depth of this thread's own parameter writes (setParameterByIndex):
-    // a change that arrives outside of them comes from the host or from a
-    // bound control.
-    thread_local int ownWriteDepth = 0;
+    // The object whose own parameter write (setParameterByIndex) this thread
+    // is inside: a change that arrives outside of it comes from the host or
+    // from a bound control. A host may call another instance from inside one.
+    thread_local const QoParamBase* ownWriter = nullptr;
 
     struct OwnWrite
     {
-        OwnWrite() noexcept { ++ownWriteDepth; }
-        ~OwnWrite() { --ownWriteDepth; }
+        explicit OwnWrite (const QoParamBase& o) noexcept : outer (std::exchange (ownWriter, &o)) {}
+        ~OwnWrite() { ownWriter = outer; }
+        const QoParamBase* outer;
     };
 }
 
-bool QoParamBase::inOwnWrite() noexcept { return ownWriteDepth > 0; }
+bool QoParamBase::inOwnWrite() const noexcept { return ownWriter == this; }
 
 QoParamBase::QoParamBase()
 {
@@ -55,7 +57,7 @@ QoParamBase::~QoParamBase()
 void QoParamBase::GestureEndFlusher::parameterValueChanged (int index, float newValue)
 {
     if (owner.hostNotifier != nullptr)
-        owner.hostNotifier->parameterValueChanged (index, newValue, inOwnWrite());
+        owner.hostNotifier->parameterValueChanged (index, newValue, owner.inOwnWrite());
 }
 
 void QoParamBase::GestureEndFlusher::parameterGestureChanged (int, bool gestureIsStarting)
@@ -122,7 +124,7 @@ void QoParamBase::setParameterByIndex (int index, float plainValue)
         if (normalised == parameter->getValue())
             return;
 
-        const OwnWrite ownWrite;
+        const OwnWrite ownWrite (*this);
         parameter->setValueNotifyingHost (normalised);
     }
 }
@@ -413,7 +415,7 @@ void QoParamBase::randomiseStepRowInTransaction (int block, int rowKind, bool cl
             double range = 1.0;
             const auto uiState = getUiState();
             if (uiState.hasProperty (property))
-                range = uiState[property].toString().getDoubleValue();
+                range = TreeValueConversion::decimalNumber (uiState[property].toString());
             if (! std::isfinite (range))
                 range = 1.0;
             depth = (float) std::pow (juce::jlimit (0.0, 1.0, range), 1.8);

@@ -89,7 +89,7 @@ public:
     bool mayRecallSnapshots() const noexcept;
     // Whether the calling thread is inside one of this object's own
     // parameter writes (setParameterByIndex).
-    static bool inOwnWrite() noexcept;
+    bool inOwnWrite() const noexcept;
 
     std::array<UiStateDefault, 15> uiStateDefaults;
     juce::Random chainerRandom;
@@ -102,9 +102,6 @@ public:
     std::array<int, 3> blockSizeIndex { { 2, 78, 154 } };
     std::array<int, 3> blockPitchRowStart { { 4, 80, 156 } };
 
-    // Held by the state reader while it applies a state, so that two
-    // restores never interleave. Nothing inside it calls the host.
-    juce::CriticalSection stateRestoreLock;
     // Tells the host of the values the plug-in sets by itself; the processor
     // creates it (it wraps the processor's listeners).
     std::unique_ptr<HostParameterNotifier> hostNotifier;

@@ -281,10 +281,11 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     if (onMessageThread)
         handleUpdateNowIfNeeded();
 
-    // Two restores never interleave. Every parameter write in here is the
+    // Nothing else changes the pattern meanwhile: no other restore, pattern
+    // copy or recall, on any thread. Every parameter write in here is the
     // plug-in's own: the host hears of them once the lock is released.
     const HostParameterNotifier::OwnChanges own (*p.hostNotifier);
-    const juce::ScopedLock restoreLock (p.stateRestoreLock);
+    const juce::ScopedLock restoreLock (p.patternLock);
 
     struct RestoringFlag
     {
@@ -312,7 +313,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
                 }
                 else
                 {
-                    const double d = text.getDoubleValue();
+                    const double d = TreeValueConversion::decimalNumber (text);
                     value = std::isfinite (d) ? (double) (float) d : record.defaultValue;
                 }
             }
@@ -345,7 +346,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
             return;
 
         const auto& id = p.parameterIds[index];
-        double value = element->getStringAttribute (id).getDoubleValue();
+        double value = TreeValueConversion::decimalNumber (element->getStringAttribute (id));
         if (! std::isfinite (value))
             value = p.parameterTable.getDefault (index);
         p.setParameterByIndex (index, (float) value);

@@ -2,6 +2,37 @@
 #include "core/QoXmlGuard.h"
 #include "core/Qoktr2FreeAudioProcessor.h"
 
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+ #include <sys/stat.h>
+#endif
+
+namespace
+{
+// Whether the file is a regular file, or a symbolic link to one. Only such a
+// file is listed, loaded or replaced as a preset: opening a named pipe to
+// read blocks until something writes to it, and a device or a socket holds
+// no preset either, though JUCE counts every one of them as a file.
+bool isRegularFile (const juce::File& file)
+{
+   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    struct stat info {};
+    return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+   #else
+    return file.existsAsFile();
+   #endif
+}
+
+// The files of the list that are regular files.
+juce::Array<juce::File> regularFilesOf (const juce::Array<juce::File>& files)
+{
+    juce::Array<juce::File> result;
+    for (auto& file : files)
+        if (isRegularFile (file))
+            result.add (file);
+    return result;
+}
+} // namespace
+
 QoPresetFiles::QoPresetFiles (Qoktr2FreeAudioProcessor& p) : processor (p) {}
 
 QoPresetFiles::~QoPresetFiles() = default;
@@ -98,8 +129,9 @@ bool QoPresetFiles::writePreset (const juce::File& entryFile, const juce::File& 
 
 bool QoPresetFiles::writeArchive (const juce::File& archive, const juce::String& entryName, const juce::String& xmlText)
 {
-    // A read-only preset is not replaced, nor is anything that is not a file.
-    if (archive.exists() && (archive.isDirectory() || ! archive.hasWriteAccess()))
+    // A read-only preset is not replaced, nor is anything that is not a
+    // regular file (a folder, a named pipe, a device).
+    if (archive.exists() && (! isRegularFile (archive) || ! archive.hasWriteAccess()))
         return false;
 
     juce::ZipFile::Builder builder;
@@ -144,7 +176,7 @@ QoPresetFiles::LoadResult QoPresetFiles::loadPresetFile (const juce::File& file)
 
 QoPresetFiles::LoadResult QoPresetFiles::readPresetFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    if (! isRegularFile (file))
         return LoadResult::unreadable;
 
     juce::ZipFile zip (file);
@@ -222,8 +254,8 @@ void QoPresetFiles::buildPresetMenu (juce::PopupMenu& menu, const juce::String& 
 
     for (auto& sub : folders)
     {
-        auto files = sub.findChildFiles (juce::File::findFiles, false, presetWildcard,
-                                         juce::File::FollowSymlinks::noCycles);
+        auto files = regularFilesOf (sub.findChildFiles (juce::File::findFiles, false, presetWildcard,
+                                                         juce::File::FollowSymlinks::noCycles));
         files.sort();
 
         juce::PopupMenu subMenu;
@@ -231,8 +263,8 @@ void QoPresetFiles::buildPresetMenu (juce::PopupMenu& menu, const juce::String& 
         menu.addSubMenu (sub.getFileName(), subMenu, true);
     }
 
-    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, presetWildcard,
-                                        juce::File::FollowSymlinks::noCycles);
+    auto files = regularFilesOf (folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
+                                                        presetWildcard, juce::File::FollowSymlinks::noCycles));
     files.sort();
     addPresetItems (menu, files, currentFilePath);
 }
@@ -251,7 +283,7 @@ juce::File QoPresetFiles::getPresetFile (int itemId) const
         return {};
 
     const juce::File file (presetFiles[itemId - 1]);
-    return file.existsAsFile() ? file : juce::File();
+    return isRegularFile (file) ? file : juce::File();
 }
 
 int QoPresetFiles::getAdjacentPresetIndex (bool forward, const juce::String& currentFilePath,

@@ -9,7 +9,8 @@ class Qoktr2FreeAudioProcessor;
 // "<name>.qopreset" entry with the plug-in state as XML text. Saving (with an
 // overwrite question) and saving as (with a file chooser), loading, the preset
 // menu with one sub-menu per folder, and stepping to the next or previous
-// preset.
+// preset. Only regular files (or symbolic links to them) are listed, loaded
+// or replaced.
 //
 // The overwrite question, the file chooser and the menu are asynchronous and
 // reached through replaceable functions, so every operation behind them runs
@@ -25,7 +26,7 @@ public:
 
     enum class LoadResult
     {
-        unreadable,  // not an archive, no entry, not acceptable XML, a refused state: nothing changed
+        unreadable,  // no regular file, not an archive, no entry, not acceptable XML, a refused state: nothing changed
         foreignRoot, // XML of another kind: the file became the current one, nothing else changed
         restored
     };

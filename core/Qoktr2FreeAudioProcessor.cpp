@@ -16,6 +16,7 @@ Qoktr2FreeAudioProcessor::Qoktr2FreeAudioProcessor()
     bypassNoteOffs.ensureSize (bypassMidiRoom);
 
     hostNotifier = std::make_unique<HostParameterNotifier> (*this);
+    vst3AudioProcessor = std::make_unique<Vst3AudioProcessorWrapper> (*hostNotifier);
 
     engine = std::make_unique<QoKTR2_MainEngine> (&chainerData, blockData.data(), &globalPlaySettings,
                                                   &chainerStepValue, &blockStepValue, &midiTriggerSettings);
@@ -53,12 +54,30 @@ Qoktr2FreeAudioProcessor::~Qoktr2FreeAudioProcessor()
 
 void Qoktr2FreeAudioProcessor::addListener (juce::AudioProcessorListener* listener)
 {
+    const HostParameterNotifier::HostCall call (*hostNotifier);  // the host connects the client on its UI thread
     juce::AudioProcessor::addListener (hostNotifier->wrap (listener));
 }
 
 void Qoktr2FreeAudioProcessor::removeListener (juce::AudioProcessorListener* listener)
 {
     juce::AudioProcessor::removeListener (hostNotifier->unwrap (listener));
+}
+
+int32_t Qoktr2FreeAudioProcessor::queryIAudioProcessor (const Steinberg::TUID iid, void** obj)
+{
+    *obj = nullptr;
+    if (wrapperType != wrapperType_VST3 || ! Vst3AudioProcessorWrapper::isAudioProcessorId (iid))
+        return -1;
+
+    // JUCE's VST3 client is this processor's play head from its construction on.
+    if (! vst3AudioProcessor->hasTarget())
+        vst3AudioProcessor->setTarget (dynamic_cast<Steinberg::Vst::IAudioProcessor*> (getPlayHead()));
+    if (! vst3AudioProcessor->hasTarget())
+        return -1;
+
+    vst3AudioProcessor->addRef();
+    *obj = static_cast<Steinberg::Vst::IAudioProcessor*> (vst3AudioProcessor.get());
+    return Steinberg::kResultOk;
 }
 
 const juce::String Qoktr2FreeAudioProcessor::getName() const
@@ -68,7 +87,7 @@ const juce::String Qoktr2FreeAudioProcessor::getName() const
 
 void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    hostNotifier->hostUiCall();
+    const HostParameterNotifier::HostCall call (*hostNotifier);
     processSpec.sampleRate = sampleRate;
     if (samplesPerBlock > 0 && (juce::uint32) samplesPerBlock > processSpec.maximumBlockSize)
         processSpec.maximumBlockSize = (juce::uint32) samplesPerBlock;
@@ -85,11 +104,11 @@ void Qoktr2FreeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 
 void Qoktr2FreeAudioProcessor::releaseResources()
 {
+    const HostParameterNotifier::HostCall call (*hostNotifier);
 }
 
 void Qoktr2FreeAudioProcessor::reset()
 {
-    hostNotifier->processingStopped();
 }
 
 bool Qoktr2FreeAudioProcessor::mustDeferToMessageThread() const noexcept
@@ -102,6 +121,11 @@ bool Qoktr2FreeAudioProcessor::mustDeferToMessageThread() const noexcept
 void Qoktr2FreeAudioProcessor::runEngine (juce::MidiBuffer& midiIn, int numSamples)
 {
     hostNotifier->processBlockStarting();
+    if (anyLater.load (std::memory_order_acquire) && patternLock.tryEnter())
+    {
+        routeWhatCameLater();
+        patternLock.exit();
+    }
     // A larger block than any prepared so far: the engine's buffers grow, its
     // clocks keep their positions.
     if (numSamples > 0 && (juce::uint32) numSamples > processSpec.maximumBlockSize)
@@ -206,18 +230,19 @@ bool Qoktr2FreeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 
 juce::AudioProcessorEditor* Qoktr2FreeAudioProcessor::createEditor()
 {
+    const HostParameterNotifier::HostCall call (*hostNotifier);
     return new Qoktr2FreeAudioProcessorEditor (*this, rootScaleHandler);
 }
 
 void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    hostNotifier->hostUiCall (true);
+    const HostParameterNotifier::HostCall call (*hostNotifier);
     pluginState.getStateInformation (destData);
 }
 
 void Qoktr2FreeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    hostNotifier->hostUiCall();
+    const HostParameterNotifier::HostCall call (*hostNotifier);
     pluginState.setStateInformation (data, sizeInBytes);
 }
 
@@ -239,10 +264,59 @@ void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String& parameterID
 
     const auto previousNormalised = index >= 0 ? parameterTable.getRange (index).convertTo0to1 (previous) : 0.0f;
     const auto delivery = hostNotifier->beginDelivery (index, inOwnWrite(), previousNormalised);
+    // The routing never waits for the pattern: it runs inside the parameter's
+    // own notification (JUCE holds the parameter's listener lock), where a
+    // wait could meet a restore that waits for that lock, and on the host's
+    // audio thread.
     if (! delivery.isCopy)
-        routeParameterChange (parameterID, newValue);
+    {
+        if (patternLock.tryEnter())
+        {
+            routeParameterChange (parameterID, newValue);
+            patternLock.exit();
+        }
+        else
+        {
+            routeLater (index, newValue);
+        }
+    }
     hostNotifier->endDelivery (delivery);
     parameterChangesRouted();
+}
+
+void Qoktr2FreeAudioProcessor::routeLater (int index, float plainValue) noexcept
+{
+    if (! juce::isPositiveAndBelow (index, numParameters))
+        return;
+    laterValue[(size_t) index].store (plainValue, std::memory_order_relaxed);
+    laterOrder[(size_t) index].store (laterCount.fetch_add (1, std::memory_order_relaxed) + 1, std::memory_order_release);
+    anyLater.store (true, std::memory_order_release);
+}
+
+void Qoktr2FreeAudioProcessor::routeWhatCameLater()
+{
+    // Under patternLock. Each write as if it came now: the parameter takes the
+    // value again where something else set it since, and the host is told.
+    if (! anyLater.exchange (false, std::memory_order_acq_rel))
+        return;
+
+    std::array<std::pair<juce::int64, int>, (size_t) numParameters> order {};
+    size_t count = 0;
+    for (int i = 0; i < numParameters; ++i)
+        if (const auto at = laterOrder[(size_t) i].exchange (0, std::memory_order_acq_rel); at != 0)
+            order[count++] = { at, i };
+    std::sort (order.begin(), order.begin() + (std::ptrdiff_t) count);
+
+    const HostParameterNotifier::OwnChanges own (*hostNotifier);
+    for (size_t n = 0; n < count; ++n)
+    {
+        const int index = order[n].second;
+        const float value = laterValue[(size_t) index].load (std::memory_order_relaxed);
+        if (getParameterValue (index) != value)
+            setParameterByIndex (index, value);
+        else
+            routeParameterChange (parameterIds[index], value);
+    }
 }
 
 void Qoktr2FreeAudioProcessor::parameterChangesRouted()
@@ -366,7 +440,12 @@ void Qoktr2FreeAudioProcessor::timerCallback (int timerID)
         engine->publishStepValues();
         if (presetModifiedPending.exchange (false, std::memory_order_relaxed))
             startTimer (2, 300);
-        hostNotifier->poll (true);
+        if (anyLater.load (std::memory_order_acquire))
+        {
+            const juce::ScopedLock sl (patternLock);
+            routeWhatCameLater();
+        }
+        hostNotifier->poll();
         if (transposeQueueFifo.getNumReady() > 0 && ! isTimerRunning (5))
             startTimer (5, 1);
     }

@@ -15,12 +15,14 @@
 #include "engine/QoRootScaleHandler.h"
 #include "engine/MidiTriggerSettings.h"
 #include "engine/TransposeEvent.h"
+#include "core/Vst3AudioProcessorWrapper.h"
 
 // The object the host drives: buses, MIDI flags, parameters, state, and the
 // engine run once per audio block.
 class Qoktr2FreeAudioProcessor : public juce::AudioProcessor,
                                  public QoParamBase,
-                                 public PluginSettingState
+                                 public PluginSettingState,
+                                 public juce::VST3ClientExtensions
 {
 public:
     Qoktr2FreeAudioProcessor();
@@ -80,6 +82,9 @@ public:
     // the host notifier, which tells it of the plug-in's own changes.
     void addListener (juce::AudioProcessorListener* listener) override;
     void removeListener (juce::AudioProcessorListener* listener) override;
+    // The VST3 host's IAudioProcessor: the client's own, with each process
+    // call marked for the host notifier.
+    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
     // The processor's timers are those of its MultiTimer; the settings side's
     // single timer belongs to MIDI learn.
     using juce::MultiTimer::startTimer;
@@ -106,6 +111,10 @@ public:
     juce::AbstractFifo transposeQueueFifo { transposeQueueCapacity };
     std::array<TransposeEvent, (size_t) transposeQueueCapacity> transposeQueue {};
 
+    // Held while several values of the pattern change together: a restore,
+    // a pattern copy, the routing of one change (with the recall it makes).
+    // The routing of a change never waits for it: a write it cannot route at
+    // once is routed later (routeLater).
     juce::CriticalSection patternLock;
 
     // Message-thread timer that takes over what the audio thread publishes.
@@ -127,6 +136,17 @@ public:
 
 private:
     void runEngine (juce::MidiBuffer& midiIn, int numSamples);
+    // Writes that came while the pattern was busy: routed, in the order they
+    // came, once it is free (the next block, or the poll timer), with the
+    // latest value of each parameter.
+    void routeLater (int index, float plainValue) noexcept;
+    void routeWhatCameLater();
+    std::array<std::atomic<juce::int64>, (size_t) numParameters> laterOrder {};
+    std::array<std::atomic<float>, (size_t) numParameters> laterValue {};
+    std::atomic<juce::int64> laterCount { 0 };
+    std::atomic<bool> anyLater { false };
+
+    std::unique_ptr<Vst3AudioProcessorWrapper> vst3AudioProcessor;
     void queueTransposeEvents();
 
     juce::MidiBuffer engineMidiOut;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the test suite with AddressSanitizer + UndefinedBehaviorSanitizer and
-# runs it headless (build folder build-asan/), then builds the unit tests with
-# ThreadSanitizer (build-tsan/) and runs the state tests in which saving and
-# restoring race with edits. Not part of CI; run it by hand. Any report fails
-# the run; leaks are reported too, except the pending Timer::callAfterDelay
-# callbacks that JUCE still holds at exit (scripts/lsan.supp).
+# runs it headless (build folder build-asan/), then builds the unit and host
+# tests with ThreadSanitizer (build-tsan/) and runs the state tests in which
+# saving and restoring race with edits, and the raw VST3 host's tables. Not
+# part of CI; run it by hand. Any report fails the run; leaks are reported
+# too, except the pending Timer::callAfterDelay callbacks that JUCE still
+# holds at exit (scripts/lsan.supp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -30,7 +31,10 @@ fi
 opt="-O1 -g1 -DNDEBUG"
 # UBSan reports stay recoverable so that scripts/ubsan.supp can name the one
 # known report inside JUCE; halt_on_error stops at any other.
-flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
+# Without the vptr check: the unit tests link the host notifier, whose casts
+# to the VST3 SDK's edit controller would need that class's type
+# information, which only the plug-in files link.
+flags="-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer"
 cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt" \
@@ -50,6 +54,10 @@ cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" \
     -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=thread"
-cmake --build "$tsan" -j "$jobs" --target QoUnitTests
+cmake --build "$tsan" -j "$jobs" --target QoUnitTests QoHostTests
 
 "$tsan/tests/QoUnitTests" --gtest_filter='StateRace.*:StatePluginState.RestoreFromAnotherThread*'
+# The raw VST3 host's orders of edit-controller and process calls, and its
+# restores while process calls switch snapshots, with the plug-in file
+# instrumented too.
+"$tsan/tests/QoHostTests" --gtest_filter='HostSyncRaw*'

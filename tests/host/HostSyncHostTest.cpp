@@ -182,14 +182,21 @@ protected:
         return false;
     }
 
+    // JUCE's hosting takes a process call's output changes into its edit
+    // controller only: it reads a value the plug-in set in a process call
+    // when the plug-in asks it to, which it does inside the host's next call
+    // into it on the host's own thread (here a state read, as a host saves).
     bool pluginHolds (Instance& host, int index, float value) { return eventually ([&] { return near (index, host.saved (index), value); }); }
-    bool hostReads (Instance& host, int index, float value) { return eventually ([&] { return near (index, host.plain (index), value); }); }
+    bool hostReads (Instance& host, int index, float value)
+    {
+        return eventually ([&] { return near (index, host.plain (index), value) || (host.state(), false); });
+    }
 
     // Host and plug-in at rest on the same value, and still so after a
     // while; answers what they disagree on.
     juce::String settlesOn (Instance& host, int index, float value, int restMs = 60)
     {
-        auto agree = [&] { return near (index, host.plain (index), value) && near (index, host.saved (index), value); };
+        auto agree = [&] { return near (index, host.saved (index), value) && near (index, host.plain (index), value); };
         for (int i = 0; i < 300 && ! agree(); ++i)
             qohost::pumpMessages (5);
         qohost::pumpMessages (restMs);
@@ -487,10 +494,12 @@ struct RawRow
         return xml == nullptr ? -1.0e9f : (float) xml->getDoubleAttribute (table.getId (index), -1.0e9);
     }
 
-    // Host, edit controller and plug-in on value, also after a while (the
-    // plug-in's message thread may still ask the host to read again). At
+    // Host, edit controller and plug-in on value, also after a while. At
     // rest the host goes on calling process, without changes, unless it has
-    // stopped processing.
+    // stopped processing. The plug-in writes the edit controller's copy of a
+    // value set in a process call only inside a call on the host's UI thread
+    // (here the state read, as a host saves), unless the host hands the
+    // controller the call's output changes itself: the plug-in is read first.
     juce::String settlesOn (int index, float value)
     {
         auto describe = [&]
@@ -501,9 +510,9 @@ struct RawRow
         };
         auto agree = [&]
         {
-            return near (index, plainOf (index, host.hostValue (id (index))), value)
-                   && near (index, plainOf (index, host.controller->getParamNormalized (id (index))), value)
-                   && near (index, pluginHolds (index), value);
+            return near (index, pluginHolds (index), value)
+                   && near (index, plainOf (index, host.hostValue (id (index))), value)
+                   && near (index, plainOf (index, host.controller->getParamNormalized (id (index))), value);
         };
         auto rest = [&] (int ms)
         {

@@ -4,9 +4,9 @@
 // the exact order of edit-controller calls, process calls and the answer to
 // restartComponent. Like many hosts it keeps its own copy of every value:
 // its writes set it, and so do the plug-in's output parameter changes (after
-// each process call) and a re-read (restartComponent with
-// kParamValuesChanged, answered at once on the calling thread). Process calls
-// run on an audio thread of its own. Linux only.
+// each process call, when it also hands them to the edit controller) and a
+// re-read (restartComponent with kParamValuesChanged, answered at once on the
+// calling thread). Process calls run on an audio thread of its own. Linux only.
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -302,6 +302,10 @@ struct RawVst3Host : sv::IComponentHandler
                 if (! queue.points.empty())
                     sent[queue.id] = copy[queue.id] = queue.points.back().second;
         });
+        // As VST3 asks of a host, the call's output changes reach the edit
+        // controller too, from the host's UI thread (the caller's).
+        for (auto& [id, value] : sent)
+            controller->setParamNormalized (id, value);
         return sent;
     }
 

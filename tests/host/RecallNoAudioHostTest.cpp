@@ -87,24 +87,36 @@ TEST_P (RecallNoAudio, EveryWriteAfterASwitchIsKeptFromTheHostsThreadAndFromAnot
 {
     // A host with its engine stopped switches block 1's snapshot and writes
     // that block's 64 steps at once behind it, from its UI thread and from
-    // a thread of its own. Each write differs from the step's value before
-    // the switch (that case is the next test's). Every write is kept, by the
-    // host and by the plug-in, and the recalled values the host did not
-    // write reach the host.
+    // a thread of its own. Half the writes (alternating) are of the value the
+    // step had before the switch, the others of another value. Every write
+    // is kept, by the host and by the plug-in, and the recalled values the
+    // host did not write reach the host.
     StoppedHost host (GetParam());
     ASSERT_NE (host.instance, nullptr);
+
+    // Before, the host's UI thread rendered a block of another instance (an
+    // offline analysis): that thread's writes stay writes of its UI thread.
+    {
+        StoppedHost other (GetParam());
+        ASSERT_NE (other.instance, nullptr);
+        other.instance->prepareToPlay (44100.0, 64);
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        other.instance->processBlock (buffer, midi);
+        other.instance->releaseResources();
+    }
 
     juce::Random random (5150);
     const int snapIndex = 3;
     int lost = 0, total = 0, lostFromOtherThread = 0;
     juce::String firstLoss;
 
-    for (int trial = 0; trial < 16; ++trial)
+    for (int trial = 0; trial < 40; ++trial)
     {
         const bool fromOtherThread = trial % 2 == 1;
         std::vector<std::pair<int, float>> writes;
         for (int i = 4; i < 68; ++i)
-            writes.emplace_back (i, randomLegalValueOtherThan (host.table, i, host.plain (i), random));
+            writes.emplace_back (i, (i + trial / 2) % 2 == 0 ? host.plain (i) : randomLegalValueOtherThan (host.table, i, host.plain (i), random));
         const float snapshot = (float) (1 + trial % 7);
 
         auto writeAll = [&]

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include "core/Qoktr2FreeAudioProcessor.h"
 #include "core/QoPresetFiles.h"
@@ -77,6 +82,44 @@ struct ArchiveEntry
     juce::String text;
     int method = -1;
 };
+
+// The time the action takes, in milliseconds. An action that opens one of
+// the named pipes to read waits until something opens it to write: from a
+// second on, the pipes are opened for writing again and again until the
+// action ends, so that such an action shows as slow instead of hanging.
+double millisecondsBesidePipes (const std::vector<juce::File>& pipes, const std::function<void()>& action)
+{
+    std::atomic<bool> done { false };
+    std::thread opener ([&]
+                        {
+                            const auto start = juce::Time::getMillisecondCounter();
+                            while (! done.load())
+                            {
+                                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+                                if (juce::Time::getMillisecondCounter() - start < 1000)
+                                    continue;
+                                for (auto& pipe : pipes)
+                                {
+                                    const int fd = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+                                    if (fd >= 0)
+                                        ::close (fd);
+                                }
+                            }
+                        });
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    action();
+    const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
+    done = true;
+    opener.join();
+    return ms;
+}
+
+bool isFifo (const juce::File& file)
+{
+    struct stat info {};
+    return lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
+}
 
 ArchiveEntry readArchive (const juce::File& file)
 {
@@ -476,4 +519,82 @@ TEST_F (PresetFiles, PresetMenuIsShownWithItsSizesAndLoadsTheChosenItem)
     pending (2);
     EXPECT_EQ (processor.presetName.toString(), juce::String ("Chosen"));
     EXPECT_EQ (processor.getLastPresetFile(), folder.getChildFile ("z.zip").getFullPathName());
+}
+
+//==============================================================================
+TEST_F (PresetFiles, WhatIsNoRegularFileIsNeitherListedNorSteppedToLoadedOrReplaced)
+{
+    ASSERT_TRUE (folder.getChildFile ("sub").createDirectory());
+    for (auto name : { "p1", "sub/s1" })
+    {
+        Qoktr2FreeAudioProcessor other;
+        other.setPresetName (juce::File (name).getFileName());
+        makeZip (juce::String (name) + ".zip", { { "x.qopreset", other.getStateAsXmlText() } });
+    }
+    const auto path = [&] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+    const auto raw = [&] (const char* name) { return path (name).toStdString(); };
+    ASSERT_EQ (symlink (raw ("p1.zip").c_str(), raw ("plink.zip").c_str()), 0);
+
+    // Named so that each sorts between the regular presets, where stepping
+    // from one of them would reach it.
+    ASSERT_EQ (mkfifo (raw ("pipe.zip").c_str(), 0600), 0);
+    ASSERT_EQ (mkfifo (raw ("sub/pipe.zip").c_str(), 0600), 0);
+    ASSERT_EQ (symlink (raw ("pipe.zip").c_str(), raw ("pipelink.zip").c_str()), 0);
+    ASSERT_EQ (symlink ("/dev/null", raw ("pnull.zip").c_str()), 0);
+    const std::vector<juce::File> pipes { folder.getChildFile ("pipe.zip"), folder.getChildFile ("sub/pipe.zip") };
+
+    processor.setParameterByIndex (5, 4.0f);
+    processor.setPresetName ("Current");
+    processor.setLastPresetFile (path ("p1.zip"));
+    const auto before = stateText();
+
+    auto expectPrompt = [&] (const char* what, const std::function<void()>& action)
+    {
+        EXPECT_LT (millisecondsBesidePipes (pipes, action), 1000.0) << what;
+    };
+
+    expectPrompt ("listing", [&] { presets.rebuildPresetMenu (folder.getFullPathName(), {}); });
+    EXPECT_EQ (presets.presetFiles, juce::StringArray (path ("sub/s1.zip"), path ("p1.zip"), path ("plink.zip")))
+        << "a symbolic link to a regular file is one";
+
+    for (auto* name : { "pipe.zip", "sub/pipe.zip", "pipelink.zip", "pnull.zip" })
+    {
+        SCOPED_TRACE (name);
+        const juce::File file (path (name));
+        auto result = QoPresetFiles::LoadResult::restored;
+        expectPrompt ("load", [&] { result = presets.loadPresetFile (file); });
+        EXPECT_EQ (result, QoPresetFiles::LoadResult::unreadable);
+
+        // An id of a list made before the file was put in a preset's place.
+        presets.presetFiles.set (0, file.getFullPathName());
+        EXPECT_EQ (presets.getPresetFile (1).getFullPathName(), juce::String());
+        result = QoPresetFiles::LoadResult::restored;
+        expectPrompt ("load by id", [&] { result = presets.loadPresetByMenuId (1); });
+        EXPECT_EQ (result, QoPresetFiles::LoadResult::unreadable);
+        EXPECT_EQ (stateText(), before);
+
+        bool saved = true;
+        expectPrompt ("save", [&] { saved = presets.saveChosenPresetFile (file); });
+        EXPECT_FALSE (saved);
+        EXPECT_EQ (processor.presetName.toString(), juce::String ("Current"));
+        EXPECT_EQ (processor.getLastPresetFile(), path ("p1.zip"));
+    }
+    for (auto& pipe : pipes)
+        EXPECT_TRUE (isFifo (pipe)) << pipe.getFullPathName() << " is left as it was";
+    EXPECT_TRUE (folder.getChildFile ("pnull.zip").isSymbolicLink());
+
+    int next = 0, previous = 0;
+    expectPrompt ("stepping", [&]
+                  {
+                      next = presets.getAdjacentPresetIndex (true, path ("p1.zip"), folder.getFullPathName());
+                      previous = presets.getAdjacentPresetIndex (false, path ("sub/s1.zip"), folder.getFullPathName());
+                  });
+    EXPECT_EQ (next, 3);
+    EXPECT_EQ (previous, 3);
+
+    EXPECT_EQ (presets.selectAdjacentPreset (1), QoPresetFiles::LoadResult::restored);
+    EXPECT_EQ (processor.getLastPresetFile(), path ("plink.zip"));
+    EXPECT_EQ (presets.selectAdjacentPreset (1), QoPresetFiles::LoadResult::restored);
+    EXPECT_EQ (processor.getLastPresetFile(), path ("sub/s1.zip"));
+    EXPECT_EQ (processor.presetName.toString(), juce::String ("s1"));
 }

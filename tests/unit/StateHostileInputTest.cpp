@@ -10,6 +10,7 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -472,6 +473,83 @@ TEST (StateHostileInput, TextsAtTheLimitsAreAcceptedAndParseAboutAsFastAsAPlainS
         EXPECT_LT (slowdown, maxSlowdown);
     }
     std::printf ("largest slowdown: %.1f\n", largestSlowdown);
+}
+
+//==============================================================================
+// A number beyond every range loads as the largest or the smallest number
+// whatever its spelling, wherever it stands (a parameter, a decimal value of
+// the interface state, a decimal value of a block) and whichever way it comes
+// in; text that is no number still gives the default.
+TEST (StateHostileInput, OneValueLoadsAlikeHoweverItIsSpelt)
+{
+    const auto folder = scratchFolder();
+    juce::MemoryBlock saved;
+    Qoktr2FreeAudioProcessor().getStateInformation (saved);
+    const std::string state (static_cast<const char*> (saved.getData()) + 8, saved.getSize() - 9);
+
+    // The longest number a value holds whole.
+    const std::string digits ((size_t) QoXmlGuard::maxValueLength, '9');
+    struct Group
+    {
+        std::string name;
+        std::vector<std::string> spellings;
+        float swing, randomRange, velocity;
+    };
+    const std::vector<Group> groups {
+        { "above every range", { "1e300", "1e400", "1e4294967297", "1e2147483648", digits }, 2.0f, 1.0f, 1.0f },
+        { "below every range", { "-1e300", "-1e400", "-1e4294967297", "-1e2147483648", "-" + digits.substr (1) },
+          0.0f, 0.0f, 0.0f },
+        { "too small to tell from 0",
+          { "0", "1e-400", "1e-4294967297", "1e-2147483649", "0." + std::string (1000, '0') + "1" }, 0.0f, 0.0f, 0.0f },
+        { "no number", { "nan", "inf", "-inf", "NaN" }, 1.0f, 1.0f, BlockSnapshot::defaultVelocity },
+    };
+
+    enum class Way { host, preset, clipboard };
+    const char* const wayNames[] { "host state", "preset", "clipboard" };
+    for (auto way : { Way::host, Way::preset, Way::clipboard })
+    {
+        for (auto& group : groups)
+        {
+            std::optional<juce::String> first;
+            for (auto& spelling : group.spellings)
+            {
+                SCOPED_TRACE (group.name + ", " + wayNames[(int) way] + ": " + spelling.substr (0, 20) + " ("
+                              + std::to_string (spelling.size()) + " characters)");
+                auto text = withValue (state, "blk1_vel_stp1", spelling, state.find ("<seqblk1"));
+                text = withValue (withValue (text, "global_swg", spelling), "rndrange1", spelling);
+
+                Qoktr2FreeAudioProcessor p;
+                Watchdog watchdog ("spelling " + spelling.substr (0, 20), 120);
+                if (way == Way::host)
+                {
+                    const auto block = hostBlock (text);
+                    ASSERT_TRUE (p.pluginState.setStateInformation (block.getData(), (int) block.getSize()));
+                }
+                else if (way == Way::preset)
+                {
+                    QoPresetFiles presets (p);
+                    const auto file = writePresetArchive (folder.getChildFile ("n.zip"), text);
+                    ASSERT_EQ (presets.loadPresetFile (file), QoPresetFiles::LoadResult::restored);
+                }
+                else
+                {
+                    ASSERT_TRUE (p.loadStateFromXmlText (juce::String::fromUTF8 (text.data(), (int) text.size())));
+                }
+
+                EXPECT_EQ (p.getParameterValue (p.parameterIds.indexOf ("global_swg")), group.swing);
+                EXPECT_EQ (p.blockData[0].snapshots[0].velocity[0].load(), group.velocity);
+                // A preset leaves the interface state alone.
+                const auto range = (double) p.valueTreeState->state.getChildWithName ("uistate").getProperty ("rndrange1");
+                EXPECT_EQ (range, way == Way::preset ? 1.0 : (double) group.randomRange);
+
+                const auto values = valuesOf (p);
+                if (! first.has_value())
+                    first = values;
+                EXPECT_EQ (values, *first) << "as the group's first spelling loads";
+            }
+        }
+    }
+    folder.deleteRecursively();
 }
 
 //==============================================================================
