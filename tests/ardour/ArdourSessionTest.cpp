@@ -6,11 +6,14 @@
 // also in a loop, where Ardour splits its cycle at the loop end.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <chrono>
 #include <future>
+#include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -690,6 +693,135 @@ TEST_P (ArdourSession, PlaysTheSameNotesAsAnExactHost)
 }
 
 //==============================================================================
+// A saved session's view of the plug-in, in plain values of block 1's
+// parameters 0..75: the plug-in's own values (its saved state: the current
+// snapshot's values, as the plug-in holds them), Ardour's controls (the value
+// each of its automation controls holds) and, for a VST3, Ardour's ports (its
+// copy of the plug-in's values, which a reload hands back to the plug-in).
+struct SavedPlugin
+{
+    std::map<int, double> state, controls, ports;
+};
+
+constexpr int blockOneParameters = 76;
+
+std::optional<SavedPlugin> savedPlugin (const juce::File& sessionFile, juce::String& problem)
+{
+    const auto session = juce::parseXML (sessionFile);
+    if (session == nullptr)
+    {
+        problem = "cannot read " + sessionFile.getFullPathName();
+        return {};
+    }
+    std::function<const juce::XmlElement* (const juce::XmlElement&)> findProcessor = [&] (const juce::XmlElement& e) -> const juce::XmlElement*
+    {
+        if (e.hasTagName ("Processor") && (e.getStringAttribute ("type") == "vst3" || e.getStringAttribute ("type") == "lxvst"))
+            return &e;
+        for (auto* child : e.getChildIterator())
+            if (auto* found = findProcessor (*child))
+                return found;
+        return nullptr;
+    };
+    std::function<const juce::XmlElement* (const juce::XmlElement&, const juce::String&)> findTag =
+        [&] (const juce::XmlElement& e, const juce::String& tag) -> const juce::XmlElement*
+    {
+        for (auto* child : e.getChildIterator())
+            if (child->hasTagName (tag))
+                return child;
+            else if (auto* found = findTag (*child, tag))
+                return found;
+        return nullptr;
+    };
+
+    const auto* processor = findProcessor (*session);
+    const auto* chunk = processor != nullptr ? findTag (*processor, "chunk") : nullptr;
+    if (chunk == nullptr)
+    {
+        problem = "no plug-in with a saved state in " + sessionFile.getFullPathName();
+        return {};
+    }
+    juce::MemoryOutputStream decoded;
+    if (! juce::Base64::convertFromBase64 (decoded, chunk->getAllSubText().trim()))
+    {
+        problem = "the plug-in's saved state is not base64 in " + sessionFile.getFullPathName();
+        return {};
+    }
+    // The JUCE state sits inside the format's own wrapping.
+    const auto data = decoded.getMemoryBlock();
+    std::unique_ptr<juce::XmlElement> state;
+    const auto* bytes = static_cast<const char*> (data.getData());
+    for (size_t i = 0; i + 8 < data.getSize() && state == nullptr; ++i)
+        if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x21324356)
+            state = juce::AudioProcessor::getXmlFromBinary (bytes + i, (int) (data.getSize() - i));
+    if (state == nullptr)
+    {
+        problem = "no plug-in state in the saved chunk of " + sessionFile.getFullPathName();
+        return {};
+    }
+
+    const ParameterDefinitionTable table;
+    SavedPlugin saved;
+    std::map<juce::uint32, int> byPortId;
+    for (int index = 0; index < blockOneParameters; ++index)
+    {
+        const auto id = table.getId (index);
+        if (state->hasAttribute (id))
+            saved.state[index] = state->getDoubleAttribute (id);
+        byPortId[(juce::uint32) id.hashCode() & 0x7fffffffu] = index;
+    }
+    const auto plain = [&table] (int index, double normalised) { return (double) table.getRange (index).convertFrom0to1 ((float) normalised); };
+    for (auto* c : processor->getChildWithTagNameIterator ("Controllable"))
+        if (const int index = c->getIntAttribute ("parameter", -1); juce::isPositiveAndBelow (index, blockOneParameters))
+            saved.controls[index] = plain (index, c->getDoubleAttribute ("value"));
+    std::function<void (const juce::XmlElement&)> collectPorts = [&] (const juce::XmlElement& e)
+    {
+        for (auto* child : e.getChildIterator())
+        {
+            if (child->hasTagName ("Port"))
+            {
+                const auto found = byPortId.find ((juce::uint32) child->getStringAttribute ("id").getLargeIntValue());
+                if (found != byPortId.end())
+                    saved.ports[found->second] = plain (found->second, child->getDoubleAttribute ("value"));
+            }
+            collectPorts (*child);
+        }
+    };
+    collectPorts (*processor);
+    return saved;
+}
+
+// Where Ardour's saved values differ from the plug-in's own in the same
+// saved session: its ports (a VST3's) or its controls; empty when they agree.
+juce::StringArray savedValuesDifferingFromState (const SavedPlugin& saved, bool ports)
+{
+    const ParameterDefinitionTable table;
+    juce::StringArray differences;
+    for (int index = 0; index < blockOneParameters; ++index)
+    {
+        const auto own = saved.state.find (index);
+        if (own == saved.state.end())
+        {
+            differences.add (table.getId (index) + ": not in the plug-in's state");
+            continue;
+        }
+        const auto compare = [&] (const std::map<int, double>& ardour, const char* what)
+        {
+            const auto found = ardour.find (index);
+            if (found == ardour.end())
+                differences.add (table.getId (index) + ": no " + what + " saved");
+            else if (std::abs (found->second - own->second) > 1.0e-3)
+                differences.add (table.getId (index) + ": Ardour's " + what + " " + juce::String (found->second, 4)
+                                 + ", the plug-in's " + juce::String (own->second, 4));
+        };
+        if (ports)
+            compare (saved.ports, "port");
+        else
+            compare (saved.controls, "control");
+    }
+    return differences;
+}
+
+//==============================================================================
 // Ardour saves a VST3 plug-in's ports (its own copy of each value) before it
 // asks the plug-in for its state, and takes a process call's output
 // parameter changes into that copy only after the call. A save right after a
@@ -843,6 +975,517 @@ TEST_P (ArdourSession, KeepsTheStoredPatternsThroughASwitchASaveAtOnceAndAnUndo)
         ASSERT_TRUE (failure.isEmpty()) << failure;
         const auto reloaded = snapshot == "sync" ? savedAtOnce : inSnapshot1;
         EXPECT_EQ (reads.joinIntoString ("\n"), "reloaded " + reloaded + "\nsnapshot0 " + inSnapshot0 + "\nsnapshot1 " + inSnapshot1);
+
+        // Saved again right after the reload: Ardour's controls (and a
+        // VST3's ports, which a later reload hands back to the plug-in)
+        // hold the plug-in's values, not those from before the switch.
+        juce::String problem;
+        const auto again = savedPlugin (sessionDir.getChildFile (juce::String (snapshot) + "-again.ardour"), problem);
+        ASSERT_TRUE (again.has_value()) << problem;
+        for (const bool ports : { true, false })
+            if (! ports || format == "VST3")
+            {
+                const auto differences = savedValuesDifferingFromState (*again, ports);
+                EXPECT_TRUE (differences.isEmpty()) << differences.size() << " of Ardour's saved " << (ports ? "ports" : "controls")
+                                                    << " differ from the plug-in's values:\n" << differences.joinIntoString ("\n");
+            }
+    }
+}
+
+//==============================================================================
+// Block 1's snapshot selector played from an automation lane while a user
+// moves step controls, whose own lanes are in one of Ardour's automation
+// modes. Snapshots 0..3 are set up with distinct values; every write of the
+// roll goes to a step control of its own with a value no snapshot holds
+// otherwise, so that the snapshots read back afterwards show where each write
+// went.
+namespace lanes
+{
+constexpr long long rate = 48000;
+constexpr int numSnapshots = 4;
+constexpr int blockSize = 256;
+
+long long ms (double milliseconds) { return (long long) std::llround (milliseconds * (double) rate / 1000.0); }
+
+// The step controls written, in this order: pitch, octave, velocity, gate,
+// probability and shift of step 1, then of step 2, and so on (48).
+std::vector<int> writtenIndices()
+{
+    std::vector<int> indices;
+    for (int step = 0; step < 8; ++step)
+        for (int rowStart : { 4, 28, 36, 44, 52, 60 })
+            indices.push_back (rowStart + step);
+    return indices;
+}
+
+bool isWholeNumberRow (int index) { return (index >= 4 && index < 12) || (index >= 28 && index < 36); }
+
+// Snapshot k before the roll: pitch and octave k, the others 0.1..0.27.
+double setupValue (int index, int k)
+{
+    return isWholeNumberRow (index) ? (double) k : 0.1 + 0.05 * k + 0.002 * ((index - 4) % 8);
+}
+
+// A write's value: a pitch of 5..11, octave 4, or 0.5..0.88, one of its own
+// for each step control.
+double writtenValue (int index)
+{
+    const auto indices = writtenIndices();
+    const auto n = (int) (std::find (indices.begin(), indices.end(), index) - indices.begin());
+    if (index < 12)
+        return 5.0 + n % 7;
+    return index < 36 ? 4.0 : 0.5 + 0.008 * n;
+}
+
+struct StepWrite
+{
+    long long at;        // the user grabs the control and sets the value once the transport passes this sample
+    int index;
+    double plain;
+    long long release;   // and lets go here
+};
+
+struct LanePlan
+{
+    juce::String lanes = "Off";                    // the written steps' lanes
+    bool ramps = false;                            // the selector lane: linear between its points, or stepped
+    std::vector<std::pair<long long, int>> points; // the selector lane: sample, snapshot
+    std::vector<StepWrite> writes;
+    long long roll = 0;
+
+    // The selector lane's plain value at a sample, as Ardour plays it.
+    double laneValueAt (long long sample) const
+    {
+        if (sample <= points.front().first)
+            return points.front().second;
+        for (size_t i = 1; i < points.size(); ++i)
+            if (sample < points[i].first)
+            {
+                const auto& [t0, v0] = points[i - 1];
+                const auto& [t1, v1] = points[i];
+                return ramps ? v0 + (double) (v1 - v0) * (double) (sample - t0) / (double) (t1 - t0) : (double) v0;
+            }
+        return points.back().second;
+    }
+
+    // The snapshots in use between two samples (the plug-in takes the
+    // nearest step of a value between two).
+    std::set<int> snapshotsBetween (long long from, long long to) const
+    {
+        std::set<int> result;
+        for (long long t = from; t < to + 16; t += 16)
+            result.insert ((int) std::floor (laneValueAt (juce::jmin (t, to)) + 0.5));
+        return result;
+    }
+
+    juce::String text() const
+    {
+        juce::StringArray lines { "LANES " + lanes, juce::String ("INTERPOLATION ") + (ramps ? "Linear" : "Discrete") };
+        std::set<int> written;
+        for (auto& w : writes)
+            written.insert (w.index);
+        for (int k = 0; k < numSnapshots; ++k)
+        {
+            juce::StringArray values;
+            for (int index : written)
+                values.add (juce::String (index) + "=" + juce::String (setupValue (index, k), 4));
+            lines.add ("SETUP " + juce::String (k) + " " + values.joinIntoString (","));
+            // Direction and size: never written, they tell the snapshots apart.
+            lines.add ("MARKER " + juce::String (k) + " 0=" + juce::String (k) + ",2=" + juce::String (7 - k));
+        }
+        for (auto& [sample, snapshot] : points)
+            lines.add ("POINT " + juce::String (sample) + " " + juce::String (snapshot));
+        for (auto& w : writes)
+            lines.add ("WRITE " + juce::String (w.at) + " " + juce::String (w.index) + " " + juce::String (w.plain, 4) + " "
+                       + juce::String (w.release));
+        lines.add ("ROLL " + juce::String (roll));
+        // The user moves controls in Ardour's generic editor, which, open,
+        // reads every value it shows at each redraw.
+        lines.add ("REDRAW " + juce::String (ms (40)));
+        return lines.joinIntoString ("\n") + "\n";
+    }
+};
+
+// Ten switches 300 ms apart, stepped. After each, one write 2 to 120 ms later;
+// its control is held until just after the next switch, so that the held
+// control's value changes with a recall while its lane records (Touch, Latch,
+// Write). `first` picks which of the 48 step controls come first.
+// The lane ends in snapshot 4, which no write touches and nothing reads:
+// when the roll stops, Ardour plays the step lanes at that position (headless,
+// Latch and Touch lanes then hold what they had when the roll began) into the
+// snapshot in use there.
+LanePlan steppedPlan (const juce::String& laneMode, int first)
+{
+    LanePlan plan;
+    plan.lanes = laneMode;
+    const int sequence[] = { 1, 2, 3, 0, 2, 1, 3, 0, 1, 2, 4 };
+    const double offsets[] = { 2, 5, 10, 20, 35, 50, 70, 90, 105, 120 };
+    const auto indices = writtenIndices();
+    plan.points.push_back ({ 0, 0 });
+    for (size_t i = 0; i < std::size (sequence); ++i)
+        plan.points.push_back ({ ms (500.0 + 300.0 * (double) i), sequence[i] });
+    for (size_t i = 0; i < std::size (offsets); ++i)
+    {
+        const int index = indices[(size_t) (first + (int) i) % indices.size()];
+        const auto switchAt = plan.points[i + 1].first;
+        plan.writes.push_back ({ switchAt + ms (offsets[i]), index, writtenValue (index), plan.points[i + 2].first + ms (30) });
+    }
+    plan.roll = plan.points.back().first + ms (300);
+    return plan;
+}
+
+// A selector lane that ramps from point to point, 200 ms apart, so that it
+// passes the values between two snapshots all the time; now and then it
+// jumps two snapshots and passes the one between. After the lane crosses
+// into each point's snapshot, a write 2 to 120 ms later; 48 writes in all,
+// the step lanes Off. `backwards` writes the step controls in reverse order.
+LanePlan rampPlan (bool backwards)
+{
+    LanePlan plan;
+    plan.ramps = true;
+    auto indices = writtenIndices();
+    if (backwards)
+        std::reverse (indices.begin(), indices.end());
+    const int moves[] = { 1, 1, 1, -1, -1, 2, -1, -1, -1, 2, -1, -1 };   // from 0, within 0..3, back to 0
+    int snapshot = 0;
+    plan.points.push_back ({ ms (300), 0 });
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        const int from = snapshot;
+        snapshot += moves[i % std::size (moves)];
+        const auto start = plan.points.back().first, end = start + ms (200);
+        plan.points.push_back ({ end, snapshot });
+        // The lane reaches the half-way value to the new snapshot here.
+        const double towards = snapshot > from ? snapshot - 0.5 : snapshot + 0.5;
+        const auto crossing = start + (long long) ((double) (end - start) * (towards - from) / (double) (snapshot - from));
+        const double offset = 2.0 + 118.0 * (double) ((i * 7) % 48) / 47.0;
+        plan.writes.push_back ({ crossing + ms (offset), indices[i], writtenValue (indices[i]), crossing + ms (offset) });
+    }
+    plan.roll = plan.points.back().first + ms (400);
+    return plan;
+}
+
+// What one create or reload run gave.
+struct Run
+{
+    juce::String stage = "start", error, output;
+    juce::File log;
+    bool done = false;
+    int exitStatus = -1;   // -1: not known
+    struct Wrote { int n, index; double plain; long long before, after; };
+    std::vector<Wrote> wrote;
+    // Each READ: per parameter, the value Ardour shows (a VST2: the
+    // plug-in's own; a VST3: Ardour's copy).
+    std::map<juce::String, std::map<int, double>> reads;
+    std::map<int, int> laneStates;
+    juce::StringArray saved;
+
+    bool crashed() const { return exitStatus > 128; }
+    juce::String describe() const
+    {
+        return "stage " + stage + ": " + error + "; log kept in " + log.getFullPathName() + "; Ardour's output ends with:\n"
+               + output.getLastCharacters (2500);
+    }
+};
+
+Run runScript (const ArdourHome& ardour, const juce::File& sessionDir, const juce::String& mode, const juce::File& planFile,
+                const juce::String& name)
+{
+    Run run;
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
+        run = {};
+        const auto resultFile = ardour.home.getChildFile (name + "-" + mode + ".txt");
+        resultFile.deleteFile();
+        auto command = ardour.environment();
+        // Through a shell, which reports how the interpreter ended (a crash
+        // as 128 plus the signal); `timeout` ends a hung one before the
+        // deadline below, as killing the shell would not.
+        command.addArray ({ "sh", "-c", "timeout -s KILL 230 \"$0\" \"$@\"; echo \"qo-exit-status $?\"", findArdourLua().getFullPathName(),
+                            QO_ARDOUR_AUTOMATE_SCRIPT, ardour.format == "VST3" ? "VST3" : "LXVST", pluginName,
+                            sessionDir.getFullPathName(), mode, resultFile.getFullPathName(), "4", planFile.getFullPathName() });
+        bool finished = false;
+        run.output = runChild (command, 240000, finished);
+        if (const auto at = run.output.lastIndexOf ("qo-exit-status "); at >= 0)
+            run.exitStatus = run.output.substring (at + 15).getIntValue();
+        const auto result = resultFile.loadFileAsString();
+        const auto lines = juce::StringArray::fromLines (result);
+        for (auto& line : lines)
+        {
+            auto t = juce::StringArray::fromTokens (line, " ", "");
+            if (t[0] == "STAGE")
+                run.stage = t[1];
+            else if (t[0] == "WROTE")
+                run.wrote.push_back ({ t[1].getIntValue(), t[2].getIntValue(), t[3].getDoubleValue(), t[4].getLargeIntValue(),
+                                       t[5].getLargeIntValue() });
+            else if (t[0] == "STATE")
+                run.laneStates[t[1].getIntValue()] = t[2].getIntValue();
+            else if (t[0] == "READ")
+            {
+                auto& read = run.reads[t[1]];
+                for (int i = 2; i < t.size(); ++i)
+                    read[t[i].upToFirstOccurrenceOf ("=", false, false).getIntValue()] = t[i].fromFirstOccurrenceOf ("=", false, false).getDoubleValue();
+            }
+            else if (t[0] == "SAVED")
+                run.saved.add (t[1]);
+            else if (t[0] == "DONE")
+                run.done = true;
+            else if (t[0] == "ERROR")
+                run.error = t.joinIntoString (" ", 2);
+        }
+        if (lines[0] != "RUN " + mode + " " + resultFile.getFullPathName())
+            run.error = "the result file holds another run's output, or none (" + lines[0] + ")";
+        else if (! run.done && run.error.isEmpty())
+            run.error = ! finished ? "ardour7-lua did not finish in 240 s"
+                                   : run.crashed() ? "Ardour crashed (exit status " + juce::String (run.exitStatus) + ", signal "
+                                                         + juce::String (run.exitStatus - 128) + ")"
+                                                   : "ardour7-lua ended without a result (exit status " + juce::String (run.exitStatus) + ")";
+        run.log = keptLogFolder().getChildFile (ardour.format + "-" + name + "-" + mode + ".log");
+        run.log.getParentDirectory().createDirectory();
+        run.log.replaceWithText (command.joinIntoString (" ") + "\n\n--- plan ---\n" + planFile.loadFileAsString()
+                                 + "\n--- ardour7-lua output ---\n" + run.output + "\n--- result file ---\n" + result);
+        // Only a run in which Ardour did not get going is tried again.
+        if (run.done || run.stage != "start")
+            break;
+        if (mode == "create")
+            sessionDir.deleteRecursively();
+    }
+    return run;
+}
+
+// One session: created, set up and played with the plan, saved, reloaded
+// and read back snapshot by snapshot.
+struct Outcome
+{
+    juce::String name;
+    LanePlan plan;
+    Run create, reload;
+    std::map<juce::String, SavedPlugin> saved;   // by session snapshot name
+    juce::StringArray problems;                  // reading the saved sessions
+};
+
+Outcome playAndReadBack (const ArdourHome& ardour, const juce::String& name, const LanePlan& plan)
+{
+    Outcome outcome { name, plan, {}, {}, {}, {} };
+    const auto sessionDir = ardour.home.getChildFile ("sessions").getChildFile (name);
+    sessionDir.deleteRecursively();
+    const auto planFile = ardour.home.getChildFile (name + "-plan.txt");
+    planFile.replaceWithText (plan.text());
+    outcome.create = runScript (ardour, sessionDir, "create", planFile, name);
+    if (! outcome.create.done)
+        return outcome;
+    outcome.reload = runScript (ardour, sessionDir, "reload", planFile, name);
+    for (auto& runs : { &outcome.create, &outcome.reload })
+        for (auto& snapshot : runs->saved)
+        {
+            juce::String problem;
+            if (auto s = savedPlugin (sessionDir.getChildFile (snapshot + ".ardour"), problem))
+                outcome.saved[snapshot] = *s;
+            else
+                outcome.problems.add (problem);
+        }
+    return outcome;
+}
+
+// Runs every plan, a few sessions at a time.
+std::vector<Outcome> playAll (const ArdourHome& ardour, const std::vector<std::pair<juce::String, LanePlan>>& plans)
+{
+    std::vector<Outcome> outcomes (plans.size());
+    std::atomic<size_t> next { 0 };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back ([&] {
+            for (size_t i; (i = next++) < plans.size();)
+                outcomes[i] = playAndReadBack (ardour, plans[i].first, plans[i].second);
+        });
+    for (auto& t : workers)
+        t.join();
+    return outcomes;
+}
+
+// The checks every session gets. storedOnce: each write must be in exactly
+// one snapshot, one the lane was in around the write; otherwise in at most
+// one, and there in one the lane was in: a Play lane makes Ardour drop the
+// user's write, and a Touch lane, let go, plays its earlier value again into
+// every snapshot it meets. Answers the faults found, one line each.
+juce::StringArray faultsOf (const Outcome& o, const juce::String& format, bool storedOnce)
+{
+    juce::StringArray faults;
+    if (! o.create.done)
+        return { "create: " + o.create.describe() };
+    if (! o.reload.done)
+        faults.add ("reload: " + o.reload.describe());
+    faults.addArray (o.problems);
+
+    // Ardour's controls (and a VST3's ports) as saved against the plug-in's
+    // own values in the same save, and what Ardour read just before it.
+    const std::pair<const char*, const char*> readBeforeSave[] = { { "auto", "played" }, { "reloaded", "reloaded" },
+                                                                   { "snapshot0", "snapshot0" }, { "snapshot1", "snapshot1" },
+                                                                   { "snapshot2", "snapshot2" }, { "snapshot3", "snapshot3" } };
+    const ParameterDefinitionTable table;
+    for (auto& [snapshot, label] : readBeforeSave)
+    {
+        const auto saved = o.saved.find (snapshot);
+        if (saved == o.saved.end())
+            continue;
+        for (const bool ports : { true, false })
+        {
+            if (ports && format != "VST3")
+                continue;
+            const auto differences = savedValuesDifferingFromState (saved->second, ports);
+            if (! differences.isEmpty())
+                faults.add ("saved session \"" + juce::String (snapshot) + "\": " + juce::String (differences.size()) + " of Ardour's saved "
+                            + (ports ? "ports" : "controls") + " differ from the plug-in's values: " + differences.joinIntoString ("; ", 0, 6));
+        }
+        for (auto* run : { &o.create, &o.reload })
+            if (const auto read = run->reads.find (label); read != run->reads.end())
+            {
+                juce::StringArray readDifferences;
+                for (auto& [index, value] : read->second)
+                {
+                    const auto own = saved->second.state.find (index);
+                    if (own != saved->second.state.end() && std::abs (value - own->second) > 1.0e-3)
+                        readDifferences.add (table.getId (index) + ": Ardour shows " + juce::String (value, 4) + ", the plug-in's state "
+                                             + juce::String (own->second, 4));
+                }
+                if (! readDifferences.isEmpty())
+                    faults.add ("read \"" + juce::String (label) + "\": " + juce::String (readDifferences.size())
+                                + " of Ardour's values differ from the plug-in's: " + readDifferences.joinIntoString ("; ", 0, 6));
+            }
+    }
+
+    // The roll ran with the step lanes in the mode meant (Ardour's AutoState).
+    const std::map<juce::String, int> autoStates { { "Off", 0 }, { "Write", 1 }, { "Touch", 2 }, { "Play", 4 }, { "Latch", 8 } };
+    for (auto& [index, state] : o.create.laneStates)
+        if (state != autoStates.at (o.plan.lanes))
+            faults.add (table.getId (index) + "'s lane was in state " + juce::String (state) + " for the roll, not " + o.plan.lanes);
+
+    // Each snapshot as read back after the reload: its markers, which no
+    // write touches, tell it from the others.
+    std::vector<const std::map<int, double>*> snapshots;
+    for (int k = 0; k < numSnapshots; ++k)
+    {
+        const auto saved = o.saved.find ("snapshot" + juce::String (k));
+        if (saved == o.saved.end() || saved->second.state.count (0) == 0 || saved->second.state.count (2) == 0)
+            continue;
+        const auto& state = saved->second.state;
+        snapshots.push_back (&state);
+        if (std::abs (state.at (0) - k) > 1.0e-3 || std::abs (state.at (2) - (7 - k)) > 1.0e-3)
+            faults.add ("snapshot " + juce::String (k) + " holds direction " + juce::String (state.at (0)) + " and size "
+                        + juce::String (state.at (2)) + ", set up as " + juce::String (k) + " and " + juce::String (7 - k));
+    }
+
+    // Where each write went.
+    if ((int) o.create.wrote.size() != (int) o.plan.writes.size())
+        faults.add ("the roll made " + juce::String ((int) o.create.wrote.size()) + " of " + juce::String ((int) o.plan.writes.size())
+                    + " writes");
+    if ((int) snapshots.size() != numSnapshots)
+        return faults;
+    for (auto& w : o.create.wrote)
+    {
+        juce::StringArray holders;
+        std::set<int> holding;
+        for (int k = 0; k < numSnapshots; ++k)
+            if (const auto found = snapshots[(size_t) k]->find (w.index);
+                found != snapshots[(size_t) k]->end() && std::abs (found->second - w.plain) < 1.0e-3)
+            {
+                holders.add (juce::String (k));
+                holding.insert (k);
+            }
+        // The plug-in may still be a block or two behind the transport
+        // position Ardour reports; a VST3 write arrives with the next block.
+        const auto around = o.plan.snapshotsBetween (w.before - 3 * blockSize, w.after + 2 * blockSize);
+        juce::StringArray aroundText;
+        for (int k : around)
+            aroundText.add (juce::String (k));
+        const auto what = "write " + juce::String (w.n) + " (" + table.getId (w.index) + " := " + juce::String (w.plain, 3)
+                          + " at sample " + juce::String (w.before) + ", lane in snapshot " + aroundText.joinIntoString (" or ") + ")";
+        if (holding.size() > 1)
+            faults.add (what + " is stored in snapshots " + holders.joinIntoString (" and "));
+        else if (storedOnce && holding.empty())
+            faults.add (what + " is stored in no snapshot");
+        else if (holding.size() == 1 && around.count (*holding.begin()) == 0)
+            faults.add (what + " is stored in snapshot " + holders[0]);
+    }
+    return faults;
+}
+} // namespace lanes
+
+// The selector's lane plays (stepped) while the user moves step controls
+// whose lanes are in Off, Play, Write, Touch and Latch. The modes that
+// record (Write, Touch, Latch) run twice more: whether a recall meets
+// a recording lane at a bad moment depends on timing. No crash; the session
+// saves and reloads; each write is in exactly one snapshot, the one the
+// lane was in (Play and Touch: in none or that one, see faultsOf); and what
+// Ardour shows and saves agrees with the plug-in's own values.
+TEST_P (ArdourSession, KeepsEachStepWriteInOneSnapshotUnderEveryAutomationMode)
+{
+    if (! findArdourLua().existsAsFile())
+        GTEST_SKIP() << "ardour7-lua is not installed (Debian package ardour)";
+
+    const juce::String format = GetParam();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("ardour-lanes-" + format);
+    ArdourHome ardour (home, format);
+    ASSERT_TRUE (ardour.problem.isEmpty()) << ardour.problem;
+
+    std::vector<std::pair<juce::String, lanes::LanePlan>> plans;
+    int first = 0;
+    for (const juce::String mode : { "Off", "Play", "Write", "Touch", "Latch" })
+        for (int repeat = 0; repeat < (mode == "Off" || mode == "Play" ? 1 : 3); ++repeat, first += 10)
+            plans.push_back ({ mode + juce::String (repeat + 1), lanes::steppedPlan (mode, first) });
+
+    const auto outcomes = lanes::playAll (ardour, plans);
+    int crashes = 0, failed = 0;
+    std::map<juce::String, juce::String> tally;
+    for (auto& o : outcomes)
+    {
+        const auto faults = lanes::faultsOf (o, format, o.plan.lanes != "Play" && o.plan.lanes != "Touch");
+        crashes += o.create.crashed() || o.reload.crashed() ? 1 : 0;
+        failed += faults.isEmpty() ? 0 : 1;
+        tally[o.plan.lanes] << (faults.isEmpty() ? "." : o.create.crashed() ? "C" : "F");
+        EXPECT_TRUE (faults.isEmpty()) << format << ", step lanes in " << o.plan.lanes << " (session " << o.name << "):\n"
+                                       << faults.joinIntoString ("\n");
+        if (faults.isEmpty())
+        {
+            o.create.log.deleteFile();
+            o.reload.log.deleteFile();
+        }
+    }
+    juce::StringArray summary;
+    for (auto& [mode, marks] : tally)
+        summary.add (mode + " " + marks);
+    RecordProperty ("Crashes", crashes);
+    RecordProperty ("SessionsWithFaults", failed);
+    RecordProperty ("ByMode", summary.joinIntoString (", ").toStdString());
+    std::cout << format << " sessions by step-lane mode (. right, C crashed, F faulty): " << summary.joinIntoString (", ") << std::endl;
+}
+
+// The selector's lane ramps between its points: the plug-in gets values
+// between two snapshots all the time, and now and then passes a snapshot
+// on the way to the next. Each of 48 writes, 2 to 120 ms after the lane
+// crosses into a snapshot, is in exactly one snapshot, one the lane was in.
+TEST_P (ArdourSession, KeepsEachStepWriteInOneSnapshotWhileTheSelectorLaneRamps)
+{
+    if (! findArdourLua().existsAsFile())
+        GTEST_SKIP() << "ardour7-lua is not installed (Debian package ardour)";
+
+    const juce::String format = GetParam();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("ardour-ramp-" + format);
+    ArdourHome ardour (home, format);
+    ASSERT_TRUE (ardour.problem.isEmpty()) << ardour.problem;
+
+    // Two sessions at once, the step controls written in opposite orders:
+    // what goes wrong here depends on timing.
+    for (auto& o : lanes::playAll (ardour, { { "ramp1", lanes::rampPlan (false) }, { "ramp2", lanes::rampPlan (true) } }))
+    {
+        const auto faults = lanes::faultsOf (o, format, true);
+        EXPECT_TRUE (faults.isEmpty()) << format << ", a ramping selector lane (session " << o.name << "):\n"
+                                       << faults.joinIntoString ("\n");
+        if (faults.isEmpty())
+        {
+            o.create.log.deleteFile();
+            o.reload.log.deleteFile();
+        }
     }
 }
 

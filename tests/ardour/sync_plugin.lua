@@ -13,7 +13,8 @@
 --                    again (an undo).
 --            reload: opens the saved session (its session snapshot SNAPSHOT:
 --                    "sync" as saved at once after the switch, "undo" after
---                    the undo) and reads both block snapshots back.
+--                    the undo), saves it again at once as SNAPSHOT-again and
+--                    reads both block snapshots back.
 --   OUT      result file
 --   THREADS  Ardour's DSP threads (its processor usage): several, so that
 --            consecutive process calls come from different threads
@@ -162,6 +163,9 @@ else
 	enter ("read")
 	settle ()
 	read ("reloaded")
+	-- Saved again at once: Ardour's controls and ports beside the
+	-- plug-in's own state, as the reload left them.
+	s:save_state (snapshotName .. "-again", false, false, false, false, false)
 	set (snapIndex, 0)
 	if not hostReadsPitch (1) then fail ("snapshot 0 was not recalled: pitch 1 reads " .. pitchValue (1)) end
 	read ("snapshot0")
