@@ -13,9 +13,11 @@
 //   once the client's process has returned.
 // - Inside a host call on its UI thread (HostCall: state, set-up, connection,
 //   editor; and an edit-controller write that reaches the processor, which
-//   VST3 hosts make on their UI thread), the edit controller's copies follow
-//   and restartComponent (kParamValuesChanged) asks the host to read every
-//   value again, when the outermost such call ends.
+//   VST3 hosts make on their UI thread), the edit controller's copies follow,
+//   and each value the plug-in set by itself is made an edit (performEdit),
+//   which hosts take into their own controls (output changes reach a host's
+//   copy of the values, not always its controls), when the outermost such
+//   call ends.
 // - On JUCE's message thread while it is the host's: the same, at once. On
 //   Linux, JUCE's VST3 client runs its message loop on a thread of its own
 //   ("JUCE Plugin Message Thread", a juce::Thread) until the host attaches
@@ -26,7 +28,7 @@
 //   the host's UI thread.)
 // - On JUCE's own message thread (and any other thread): nothing is called;
 //   the values wait for the next process call's output changes, and the
-//   controller's copies and a re-read for the next host call.
+//   controller's copies and the edits for the next host call.
 // The VST2 client is told at once on any thread (audioMasterAutomate), as
 // VST2 hosts expect from automation on their audio thread.
 //
@@ -35,7 +37,9 @@
 // is set to it at the next host call. JUCE's client drops an edit-controller
 // write equal to its copy: a write equal to hostView is the one it would
 // have dropped with its copy up to date (the host's second delivery of a
-// write it made through process), and is not stored.
+// write it made through process), and is not stored. A host sends what
+// reached the plug-in through the controller (its write, the plug-in's edit)
+// again with its next process call: that copy is not stored again either.
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
@@ -299,25 +303,21 @@ void HostParameterNotifier::parameterValueChanged (int index, float givenValue, 
 
 void HostParameterNotifier::tellHostOfOwnValue (size_t i, float value)
 {
-    // In a process call: its output changes. Inside a host call or on the
-    // host's message thread: the controller's copy and a re-read, when the
-    // call ends (or at once). Elsewhere: the next process call's output
-    // changes, and the copy and a re-read at the next host call.
-    announced[i].store (true, relaxed);
-    const bool inCall = inProcessCall();
-    if (! inCall && mayCallHost())
-    {
-        hostView[i].store (value, relaxed);
-        copyOwed[i].store (true, release);
-        anyCopyOwed.store (true, release);
-    }
-    else
+    // In a process call (or where the host may not be called): the output
+    // changes of this or the next process call. Then, at the next call on
+    // the host's thread (at once there), an edit the host takes into its
+    // own controls (performEdit), with the controller's copy before it.
+    if (inProcessCall() || ! mayCallHost())
     {
         owedOutputs[i].store (true, release);
         anyOwedOutputs.store (true, release);
     }
-    if (! inCall)
-        rereadOwed.store (true, release);
+    else
+    {
+        hostView[i].store (value, relaxed);
+    }
+    editOwed[i].store (true, release);
+    anyEditOwed.store (true, release);
 }
 
 HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index, bool ownWrite, float previous) noexcept
@@ -343,8 +343,12 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
             // that gathers changes after it (the next, or the one after it when
             // a call was handing on its changes as the write came).
             const auto call = callsBegun.load (relaxed);
-            const auto at = controllerWriteAt[i].exchange (0, relaxed);
-            outer.isCopy = at / 2 == call || (at % 2 == 1 && at / 2 + 1 == call);
+            for (auto& expected : expectedCopies)
+            {
+                const auto at = expected.callAt[i].exchange (0, relaxed);
+                outer.isCopy = outer.isCopy || ((at / 2 == call || (at % 2 == 1 && at / 2 + 1 == call))
+                                                && (float) expected.value[i].load (relaxed) == (float) written);
+            }
             copyOwed[i].store (true, release);
             anyCopyOwed.store (true, release);
         }
@@ -354,18 +358,18 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
             // what the host holds: the copy of a write it made through process.
             outer.isCopy = (float) viewBefore == (float) written;
             if (! outer.isCopy)
-            {
-                const bool handingOn = callThread.load (acquire) != juce::Thread::ThreadID() && inputPhase.load (acquire);
-                const auto calls = callsBegun.load (relaxed);
-                controllerWriteAt[i].store (handingOn ? 2 * calls + 1 : 2 * (calls + 1), relaxed);
-            }
+                expectProcessCopy (expectedCopies[0], i, written);
             t.hostCallOwner = this;
         }
 
-        // The host may have put an announced value over this write that it
-        // still held: it reads again.
-        if (announced[i].exchange (false, relaxed))
-            rereadOwed.store (true, release);
+        // A host may have put the plug-in's edit over a write of its own
+        // that it still held (JUCE's hosting does): the write is made an
+        // edit too.
+        if (! outer.isCopy && edited[i].exchange (false, relaxed))
+        {
+            editOwed[i].store (true, release);
+            anyEditOwed.store (true, release);
+        }
     }
 
     // A copy's parameter goes back to the value it held; a change that is
@@ -380,7 +384,7 @@ HostParameterNotifier::Delivery HostParameterNotifier::beginDelivery (int index,
 void HostParameterNotifier::endDelivery (const Delivery& outer)
 {
     // (Still inside the change's notification: a host call made from the
-    // host's answer to a re-read knows it must not wait for the pattern.)
+    // host's answer to an edit knows it must not wait for the pattern.)
     auto& t = threadState;
     if (t.hostCallOwner == this && outer.hostCall != this)
         doWhatWaitsForTheHost();
@@ -399,6 +403,18 @@ void HostParameterNotifier::announce()
                 if (auto* proxy = slot.load (acquire); proxy != nullptr && proxy != controllerProxy.load (relaxed))
                     if (auto* l = proxy->inner.load (acquire))
                         l->audioProcessorParameterChanged (&processor, i, parameters[i]->getValue());
+}
+
+void HostParameterNotifier::expectProcessCopy (ExpectedCopies& expected, size_t i, double value) noexcept
+{
+    // The host sends what reached the plug-in through the edit controller
+    // (its write, or the plug-in's edit) again with the first process call
+    // that gathers changes after it: the call that is handing on its changes
+    // as this comes, or the next.
+    const bool handingOn = callThread.load (acquire) != juce::Thread::ThreadID() && inputPhase.load (acquire);
+    const auto calls = callsBegun.load (relaxed);
+    expected.value[i].store (value, relaxed);
+    expected.callAt[i].store (handingOn ? 2 * calls + 1 : 2 * (calls + 1), release);
 }
 
 void HostParameterNotifier::doWhatWaitsForTheHost()
@@ -427,32 +443,33 @@ void HostParameterNotifier::doWhatWaitsForTheHost()
             if (copyOwed[(size_t) i].exchange (false, acqRel))
                 setControllerCopy (*c, i, hostView[(size_t) i].load (relaxed));
 
-    if (! rereadOwed.exchange (false, acqRel))
+    // The plug-in's own values become edits the host takes into its own
+    // controls (a host may keep its controls apart from what it reads from
+    // the controller and from output changes), made as the client makes an
+    // edit: the controller's copy first. The host sends an edit back with a
+    // process call: that copy is not stored again.
+    auto* handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler();
+    if (handler == nullptr || ! vstIdsKnown.load (acquire) || ! anyEditOwed.exchange (false, acqRel))
         return;
-
-    // The re-read also tells the host of what still waits for a process call.
-    if (anyOwedOutputs.load (acquire))
+    const auto& parameters = processor.getParameters();
+    for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
     {
-        const auto& parameters = processor.getParameters();
-        for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-        {
-            if (! owedOutputs[(size_t) i].load (acquire))
-                continue;
-            const double value = parameters[i]->getValue();
-            hostView[(size_t) i].store (value, relaxed);
-            setControllerCopy (*c, i, value);
-        }
+        const auto k = (size_t) i;
+        if (! editOwed[k].exchange (false, acqRel))
+            continue;
+        const double value = parameters[i]->getValue();
+        hostView[k].store (value, relaxed);
+        setControllerCopy (*c, i, value);
+        expectProcessCopy (expectedCopies[1], k, value);
+        edited[k].store (true, relaxed);
+        handler->performEdit (vstIds[k].load (relaxed), value);
     }
-    if (auto* handler = static_cast<Steinberg::Vst::EditController*> (c)->getComponentHandler())
-        handler->restartComponent (Steinberg::Vst::kParamValuesChanged);
 }
 
 void HostParameterNotifier::takeOutputsAsSeen() noexcept
 {
     // Once the call that carried them has returned, the host holds the values
-    // sent as output changes: the controller's copies follow, and the host
-    // reads them again (JUCE's hosting takes output changes into its edit
-    // controller only).
+    // sent as output changes: the controller's copies follow.
     if (! anySent.exchange (false, acqRel))
         return;
     for (size_t i = 0; i < (size_t) maxParameters; ++i)
@@ -463,7 +480,6 @@ void HostParameterNotifier::takeOutputsAsSeen() noexcept
         copyOwed[i].store (true, release);
     }
     anyCopyOwed.store (true, release);
-    rereadOwed.store (true, release);
 }
 
 void HostParameterNotifier::revertCopies()
@@ -540,8 +556,9 @@ void HostParameterNotifier::processBlockEnded() noexcept
 
 void HostParameterNotifier::stateRestored() noexcept
 {
-    for (auto& at : controllerWriteAt)
-        at.store (0, relaxed);
+    for (auto& expected : expectedCopies)
+        for (auto& at : expected.callAt)
+            at.store (0, relaxed);
 }
 
 void HostParameterNotifier::poll()

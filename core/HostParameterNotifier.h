@@ -110,6 +110,8 @@ private:
     void tellHostOfOwnValue (size_t index, float value);
     void doWhatWaitsForTheHost();
     void takeOutputsAsSeen() noexcept;
+    struct ExpectedCopies;
+    void expectProcessCopy (ExpectedCopies& expected, size_t index, double value) noexcept;
     void revertCopies();
     bool onOwnMessageThread() const;
 
@@ -127,23 +129,30 @@ private:
     std::atomic<bool> vstIdsKnown { false };
 
     // Own changes not yet announced to the listeners other than the VST3
-    // client; values owed to a process call's output
+    // client; own values owed as an edit at the next host call; values owed
+    // to a process call's output
     // changes; values sent so that the host holds them once the call has
-    // returned; edit-controller copies that must be set to hostView; own
-    // values announced that no host write has followed yet; parameters that
-    // go back to revertTo.
-    std::array<std::atomic<bool>, maxParameters> owed {}, owedOutputs {}, sent {}, copyOwed {}, announced {}, revertOwed {};
+    // returned; edit-controller copies that must be set to hostView;
+    // edits that no host write has followed yet; parameters that go back to
+    // revertTo.
+    std::array<std::atomic<bool>, maxParameters> owed {}, editOwed {}, owedOutputs {}, sent {}, copyOwed {}, edited {}, revertOwed {};
     std::array<std::atomic<float>, maxParameters> revertTo {};
     // What the host holds of each value as far as the plug-in knows: its
     // own writes and what it was told. The edit controller's copy follows it
     // on the host's thread; an edit-controller write of this value is one
     // the client would have dropped with a copy up to date.
     std::array<std::atomic<double>, maxParameters> hostView {}, sentValue {};
-    std::atomic<bool> anyOwedOutputs { false }, anySent { false }, anyCopyOwed { false }, anyRevertOwed { false }, rereadOwed { false };
-    // A host write through the edit controller: twice the number of the
-    // process call that brings its copy, plus 1 when that may also be the
-    // call after (a call was handing on its changes as the write came); or 0.
-    std::array<std::atomic<juce::int64>, maxParameters> controllerWriteAt {};
+    std::atomic<bool> anyEditOwed { false }, anyOwedOutputs { false }, anySent { false }, anyCopyOwed { false }, anyRevertOwed { false };
+    // What went through the edit controller and comes again with a process
+    // call: a host write, and the plug-in's own edit. Twice the number of the
+    // process call that brings it, plus 1 when that may also be the call
+    // after (a call was handing on its changes as it came), or 0; its value.
+    struct ExpectedCopies
+    {
+        std::array<std::atomic<juce::int64>, maxParameters> callAt {};
+        std::array<std::atomic<double>, maxParameters> value {};
+    };
+    std::array<ExpectedCopies, 2> expectedCopies;
     // The host's process calls begun; the thread of the one running (none:
     // a default id); whether it is still handing on changes before its block;
     // whether it was marked by processBlock alone.

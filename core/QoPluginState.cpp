@@ -286,7 +286,7 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
     // plug-in's own: the host hears of them once the lock is released.
     const HostParameterNotifier::OwnChanges own (*p.hostNotifier);
     // A restore the host asks for inside a parameter's notification (from its
-    // answer to the re-read the plug-in asked for there) must not wait: the
+    // answer to an edit the plug-in made there) must not wait: the
     // thread holding the lock may be waiting for that parameter. It is
     // refused when the lock is busy.
     if (p.hostNotifier->insideChange())

@@ -699,13 +699,11 @@ juce::String runRawRow (RawScenario scenario, const Kind& k)
 
         case RawScenario::handlerAfterConnect:
             // The host gives its handler only after connecting the two
-            // halves: it is asked to read the recalled values anyway.
+            // halves: it is told of the recalled values anyway.
             host.writeThroughController (snapId, row.norm (snapIndex, 1.0f));
             host.process (false);
-            for (int i = 0; i < 400 && host.restartCount.load() == 0; ++i)
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-            if (host.restartCount.load() == 0)
-                problem = "the host was never asked to read the recalled values";
+            if (host.editCount.load() == 0)
+                problem = "the host was never told of the recalled values";
             break;
 
         case RawScenario::restoreWithOutputsOwed:
@@ -762,8 +760,8 @@ juce::String runRawRow (RawScenario scenario, const Kind& k)
             break;
     }
 
-    if (problem.isEmpty() && host.restartsInProcess.load() > 0)
-        problem = "restartComponent was called on the audio thread";
+    if (problem.isEmpty() && host.handlerCallsInProcess.load() > 0)
+        problem = "the component handler was called inside a process call";
     if (problem.isEmpty())
         problem = row.settlesOn (k.index, current);
     if (problem.isEmpty())

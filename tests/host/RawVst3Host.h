@@ -110,21 +110,26 @@ struct RawVst3Host : sv::IComponentHandler
 {
     QO_RAW_UNKNOWN (sv::IComponentHandler)
 
-    sb::tresult PLUGIN_API beginEdit (sv::ParamID) override { return sb::kResultOk; }
+    sb::tresult PLUGIN_API beginEdit (sv::ParamID) override { return countCall(); }
     sb::tresult PLUGIN_API performEdit (sv::ParamID id, sv::ParamValue value) override
     {
+        ++editCount;
         const std::lock_guard<std::mutex> lock (copyLock);
         copy[id] = value;
-        return sb::kResultOk;
+        return countCall();
     }
-    sb::tresult PLUGIN_API endEdit (sv::ParamID) override { return sb::kResultOk; }
+    sb::tresult PLUGIN_API endEdit (sv::ParamID) override { return countCall(); }
     sb::tresult PLUGIN_API restartComponent (sb::int32 flags) override
     {
-        ++restartCount;
-        if (insideProcess())
-            ++restartsInProcess;
         if ((flags & sv::kParamValuesChanged) != 0)
             reread();
+        return countCall();
+    }
+
+    sb::tresult countCall()
+    {
+        if (insideProcess())
+            ++handlerCallsInProcess;
         return sb::kResultOk;
     }
 
@@ -522,8 +527,9 @@ struct RawVst3Host : sv::IComponentHandler
     std::atomic<int> loopCalls { 0 };
     std::map<sv::ParamID, double> loopSent;
 
-    // restartComponent calls, and those made inside a process call.
-    std::atomic<int> restartCount { 0 }, restartsInProcess { 0 };
+    // The plug-in's edits (performEdit), and its calls of the component
+    // handler made inside a process call.
+    std::atomic<int> editCount { 0 }, handlerCallsInProcess { 0 };
 };
 
 #undef QO_RAW_UNKNOWN
