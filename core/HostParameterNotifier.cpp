@@ -262,11 +262,21 @@ void HostParameterNotifier::ownChangesEnded()
         doWhatWaitsForTheHost();
 }
 
-HostParameterNotifier::HostCall::HostCall (HostParameterNotifier& n)
-    : owner (n), outer (std::exchange (threadState.hostCallOwner, &n)) {}
+HostParameterNotifier::HostCall::HostCall (HostParameterNotifier& n, bool save)
+    : owner (n), outer (std::exchange (threadState.hostCallOwner, &n)), isSave (save) {}
 
 HostParameterNotifier::HostCall::~HostCall()
 {
+    if (isSave)
+    {
+        for (size_t i = 0; i < (size_t) maxParameters; ++i)
+        {
+            if (! owner.editedSinceSave[i].exchange (false, relaxed))
+                continue;
+            owner.editOwed[i].store (true, release);
+            owner.anyEditOwed.store (true, release);
+        }
+    }
     if (outer != &owner)
         owner.doWhatWaitsForTheHost();
     threadState.hostCallOwner = outer;
@@ -462,6 +472,7 @@ void HostParameterNotifier::doWhatWaitsForTheHost()
         setControllerCopy (*c, i, value);
         expectProcessCopy (expectedCopies[1], k, value);
         edited[k].store (true, relaxed);
+        editedSinceSave[k].store (true, relaxed);
         handler->performEdit (vstIds[k].load (relaxed), value);
     }
 }

@@ -51,15 +51,20 @@ public:
     // A call the host makes into this instance on its UI thread (state,
     // set-up, connection, editor). While one lives on a thread, that thread
     // may call the host; when the outermost ends, what waited for such a call
-    // is done (the edit controller's copies follow, the host reads again).
+    // is done (the edit controller's copies follow, the host is told of the
+    // plug-in's own values). A save (isSave) tells the host again of every
+    // value the plug-in set by itself since the last save: a host may have
+    // put a value of its own into its control meanwhile (its automation, at
+    // a stop), and saves its controls after the plug-in's state.
     class HostCall
     {
     public:
-        explicit HostCall (HostParameterNotifier& notifier);
+        explicit HostCall (HostParameterNotifier& notifier, bool isSave = false);
         ~HostCall();
     private:
         HostParameterNotifier& owner;
         const HostParameterNotifier* outer;
+        bool isSave;
         JUCE_DECLARE_NON_COPYABLE (HostCall)
     };
 
@@ -136,6 +141,8 @@ private:
     // edits that no host write has followed yet; parameters that go back to
     // revertTo.
     std::array<std::atomic<bool>, maxParameters> owed {}, editOwed {}, owedOutputs {}, sent {}, copyOwed {}, edited {}, revertOwed {};
+    // Edits made since the last save.
+    std::array<std::atomic<bool>, maxParameters> editedSinceSave {};
     std::array<std::atomic<float>, maxParameters> revertTo {};
     // What the host holds of each value as far as the plug-in knows: its
     // own writes and what it was told. The edit controller's copy follows it

@@ -244,7 +244,7 @@ juce::AudioProcessorEditor* Qoktr2FreeAudioProcessor::createEditor()
 
 void Qoktr2FreeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const HostParameterNotifier::HostCall call (*hostNotifier);
+    const HostParameterNotifier::HostCall call (*hostNotifier, true);
     pluginState.getStateInformation (destData);
 }
 
