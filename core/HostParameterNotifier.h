@@ -110,7 +110,6 @@ public:
 private:
     struct Proxy;
     void ownChangesEnded();
-    void hostCallEnded();
     void announce();
     void tellHostOfOwnValue (size_t index, float value);
     void doWhatWaitsForTheHost();
@@ -135,11 +134,10 @@ private:
 
     // Own changes not yet announced to the listeners other than the VST3
     // client; own values owed as an edit at the next host call; values owed
-    // to a process call's output
-    // changes; values sent so that the host holds them once the call has
-    // returned; edit-controller copies that must be set to hostView;
-    // edits that no host write has followed yet; parameters that go back to
-    // revertTo.
+    // to a process call's output changes; values sent so that the host holds
+    // them once the call has returned; edit-controller copies that must be
+    // set to hostView; edits that no host write has followed yet; parameters
+    // that go back to revertTo.
     std::array<std::atomic<bool>, maxParameters> owed {}, editOwed {}, owedOutputs {}, sent {}, copyOwed {}, edited {}, revertOwed {};
     // Edits made since the last save.
     std::array<std::atomic<bool>, maxParameters> editedSinceSave {};
