@@ -279,6 +279,10 @@ HostParameterNotifier::HostCall::~HostCall()
     }
     if (outer != &owner)
         owner.doWhatWaitsForTheHost();
+    // What this save told the host is told.
+    if (isSave && outer != &owner)
+        for (auto& e : owner.editedSinceSave)
+            e.store (false, relaxed);
     threadState.hostCallOwner = outer;
 }
 
