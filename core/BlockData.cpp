@@ -141,13 +141,18 @@ juce::ValueTree BlockData::writeToTree()
 
 void BlockData::writeSnapshotsInto (juce::ValueTree& target) const
 {
+    writeSnapshotsInto (target, snapshots);
+}
+
+void BlockData::writeSnapshotsInto (juce::ValueTree& target, const std::array<BlockSnapshot, numSnapshots>& from) const
+{
     for (int i = 0; i < numSnapshots; ++i)
     {
         auto child = target.getChild (i);
         if (! child.isValid())
             continue;
 
-        const auto& snap = snapshots[(size_t) i];
+        const auto& snap = from[(size_t) i];
         child.setProperty (ids[directionIndex], (int) snap.direction.load (relaxed), nullptr);
         child.setProperty (ids[clockMultiplierIndex], (int) snap.clockMultiplier.load (relaxed), nullptr);
         child.setProperty (ids[sizeIndex], (int) snap.size.load (relaxed), nullptr);
@@ -169,11 +174,21 @@ void BlockData::writeSnapshotsInto (juce::ValueTree& target) const
 
 bool BlockData::readFromTree (const juce::ValueTree& source)
 {
+    // Read aside first: the block changes only once the reading, which
+    // allocates, has succeeded.
+    Contents contents;
+    if (! readFromTree (source, contents))
+        return false;
+
+    take (contents);
+    return true;
+}
+
+bool BlockData::readFromTree (const juce::ValueTree& source, Contents& contents) const
+{
     using namespace TreeValueConversion;
     if (! source.isValid() || ids.size() != numIds)
         return false;
-
-    const juce::ScopedLock sl (lock);
 
     // The tree kept for writing is built afresh and holds only values read
     // and checked here: nothing of the source's text is written back as it
@@ -185,7 +200,7 @@ bool BlockData::readFromTree (const juce::ValueTree& source)
     {
         const auto child = source.getChild (i);
 
-        auto& snap = snapshots[(size_t) i];
+        auto& snap = contents.snapshots[(size_t) i];
         snap.direction.store (wholeNumberInRange (child[ids[directionIndex]], 0, maxDirection), relaxed);
         snap.clockMultiplier.store (wholeNumberInRange (child[ids[clockMultiplierIndex]], 0, maxClockMultiplier), relaxed);
         snap.size.store (wholeNumberInRange (child[ids[sizeIndex]], 0, maxSize), relaxed);
@@ -210,7 +225,24 @@ bool BlockData::readFromTree (const juce::ValueTree& source)
                                        nullptr);
     }
 
-    writeSnapshotsInto (kept);
-    tree = kept;
+    writeSnapshotsInto (kept, contents.snapshots);
+    contents.tree = kept;
     return true;
+}
+
+void BlockData::copyTo (Contents& contents) const
+{
+    const juce::ScopedLock sl (lock);
+    for (size_t i = 0; i < (size_t) numSnapshots; ++i)
+        contents.snapshots[i].copyFrom (snapshots[i]);
+    contents.tree = tree;
+}
+
+void BlockData::take (const Contents& contents)
+{
+    const juce::ScopedLock sl (lock);
+    for (size_t i = 0; i < (size_t) numSnapshots; ++i)
+        snapshots[i].copyFrom (contents.snapshots[i]);
+    // Nothing listens to the block's tree, so sharing it only counts a reference.
+    tree = contents.tree;
 }

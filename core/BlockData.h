@@ -9,7 +9,7 @@
 // One sequencer block's data: the snapshot in use and 8 snapshots. Parameter
 // changes write it by parameter id; the engine reads it on the audio thread
 // without a lock; `lock` is held only while the data are copied to or from
-// `tree` and while all snapshots are reset.
+// `tree` or a Contents and while all snapshots are reset.
 class BlockData
 {
 public:
@@ -52,6 +52,23 @@ public:
     // invalid tree changes nothing and answers false.
     bool readFromTree (const juce::ValueTree& source);
 
+    // The 8 snapshots and the tree that is written with them: what a restore
+    // reads (or saves to put back) before it changes the block.
+    struct Contents
+    {
+        std::array<BlockSnapshot, numSnapshots> snapshots;
+        juce::ValueTree tree;
+    };
+    // Reads the tree as readFromTree does into `contents`, leaving the block
+    // as it is; this is where the reading allocates. False for an invalid tree.
+    bool readFromTree (const juce::ValueTree& source, Contents& contents) const;
+    // The block's snapshots and tree as they are now.
+    void copyTo (Contents& contents) const;
+    // Takes the snapshots over word by word (the audio thread may read them
+    // meanwhile) and shares the tree; allocates nothing. The snapshot in use
+    // stays as it is.
+    void take (const Contents& contents);
+
     BlockSnapshot& getCurrentSnapshot() noexcept;
 
     juce::StringArray ids;
@@ -66,6 +83,7 @@ private:
     juce::ValueTree makeTemplate() const;
     juce::ValueTree makeTree() const;
     void writeSnapshotsInto (juce::ValueTree& target) const;
+    void writeSnapshotsInto (juce::ValueTree& target, const std::array<BlockSnapshot, numSnapshots>& from) const;
     juce::String propertyName (const char* rowSuffix, int step) const;
 
     JUCE_DECLARE_NON_COPYABLE (BlockData)

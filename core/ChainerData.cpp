@@ -111,13 +111,18 @@ juce::ValueTree ChainerData::writeToTree()
 
 void ChainerData::writeSnapshotsInto (juce::ValueTree& target) const
 {
+    writeSnapshotsInto (target, snapshots);
+}
+
+void ChainerData::writeSnapshotsInto (juce::ValueTree& target, const std::array<ChainerSnapshot, numSnapshots>& from)
+{
     for (int s = 0; s < numSnapshots; ++s)
     {
         auto child = target.getChild (s);
         if (! child.isValid())
             continue;
 
-        const auto& snap = snapshots[(size_t) s];
+        const auto& snap = from[(size_t) s];
         for (int i = 0; i < numSteps; ++i)
             child.setProperty (stepBlockId (i + 1), (int) snap.stepBlock[(size_t) i].load (relaxed), nullptr);
         for (int i = 0; i < numSteps; ++i)
@@ -130,18 +135,28 @@ void ChainerData::writeSnapshotsInto (juce::ValueTree& target) const
 
 bool ChainerData::readFromTree (const juce::ValueTree& source)
 {
+    // Read aside first: the chainer changes only once the reading, which
+    // allocates, has succeeded.
+    Contents contents;
+    if (! readFromTree (source, contents))
+        return false;
+
+    take (contents);
+    return true;
+}
+
+bool ChainerData::readFromTree (const juce::ValueTree& source, Contents& contents) const
+{
     using namespace TreeValueConversion;
     if (! source.isValid())
         return false;
-
-    const juce::ScopedLock sl (lock);
 
     for (int s = 0; s < numSnapshots; ++s)
     {
         // A missing child reads as all zeros.
         const auto child = source.getChild (s);
 
-        auto& snap = snapshots[(size_t) s];
+        auto& snap = contents.snapshots[(size_t) s];
         for (int i = 0; i < numSteps; ++i)
         {
             snap.stepBlock[(size_t) i].store (wholeNumberInRange (child[stepBlockId (i + 1)], 0, maxStepBlock), relaxed);
@@ -155,7 +170,24 @@ bool ChainerData::readFromTree (const juce::ValueTree& source)
     // The tree kept for writing is built afresh and holds only the values
     // read and checked above, never the source's text as it came.
     auto kept = makeTree();
-    writeSnapshotsInto (kept);
-    tree = kept;
+    writeSnapshotsInto (kept, contents.snapshots);
+    contents.tree = kept;
     return true;
+}
+
+void ChainerData::copyTo (Contents& contents) const
+{
+    const juce::ScopedLock sl (lock);
+    for (size_t s = 0; s < (size_t) numSnapshots; ++s)
+        contents.snapshots[s].copyFrom (snapshots[s]);
+    contents.tree = tree;
+}
+
+void ChainerData::take (const Contents& contents)
+{
+    const juce::ScopedLock sl (lock);
+    for (size_t s = 0; s < (size_t) numSnapshots; ++s)
+        snapshots[s].copyFrom (contents.snapshots[s]);
+    // Nothing listens to the chainer's tree, so sharing it only counts a reference.
+    tree = contents.tree;
 }

@@ -9,7 +9,7 @@
 // The block chainer's data: on/off, the snapshot in use and 8 snapshots.
 // Parameter changes write it by parameter id; the engine reads it on the audio
 // thread without a lock; `lock` is held only while the data are copied to or
-// from `tree`.
+// from `tree` or a Contents.
 class ChainerData
 {
 public:
@@ -43,6 +43,24 @@ public:
     // invalid tree changes nothing and answers false.
     bool readFromTree (const juce::ValueTree& source);
 
+    // The 8 snapshots and the tree that is written with them: what a restore
+    // reads (or saves to put back) before it changes the chainer.
+    struct Contents
+    {
+        std::array<ChainerSnapshot, numSnapshots> snapshots;
+        juce::ValueTree tree;
+    };
+    // Reads the tree as readFromTree does into `contents`, leaving the
+    // chainer as it is; this is where the reading allocates. False for an
+    // invalid tree.
+    bool readFromTree (const juce::ValueTree& source, Contents& contents) const;
+    // The chainer's snapshots and tree as they are now.
+    void copyTo (Contents& contents) const;
+    // Takes the snapshots over word by word (the audio thread may read them
+    // meanwhile) and shares the tree; allocates nothing. On/off and the
+    // snapshot in use stay as they are.
+    void take (const Contents& contents);
+
     ChainerSnapshot& getCurrentSnapshot() noexcept;
 
     std::atomic<bool> on { true };
@@ -56,6 +74,7 @@ private:
     juce::ValueTree makeTemplate() const;
     juce::ValueTree makeTree() const;
     void writeSnapshotsInto (juce::ValueTree& target) const;
+    static void writeSnapshotsInto (juce::ValueTree& target, const std::array<ChainerSnapshot, numSnapshots>& from);
 
     JUCE_DECLARE_NON_COPYABLE (ChainerData)
 };

@@ -4,6 +4,7 @@
 #include "core/Qoktr2FreeAudioProcessor.h"
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -78,6 +79,25 @@ juce::ValueTree getUiState (Qoktr2FreeAudioProcessor& p)
         return {};
     return p.valueTreeState->state.getChildWithName ("uistate");
 }
+
+constexpr int numParameters = QoParamBase::numParameters;
+
+// The pattern a restore sets, read whole before anything changes, and the
+// pattern it replaces, saved so that it can be put back.
+struct PatternChange
+{
+    std::bitset<numParameters> takesParameter;
+    std::array<float, numParameters> parameters {}, previousParameters {};
+
+    std::array<bool, numBlocks> blockRead {};
+    std::array<BlockData::Contents, numBlocks> blocks, previousBlocks;
+    std::array<int32_t, numBlocks> previousBlockSnapshots {};
+
+    bool chainerRead = false;
+    ChainerData::Contents chainer, previousChainer;
+    int32_t previousChainerSnapshot = 0;
+    bool previousChainerOn = true;
+};
 } // namespace
 
 const std::vector<QoPluginState::UiStateRecord>& QoPluginState::uiStateRecords()
@@ -307,6 +327,9 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
         std::atomic<bool>& flag;
     } restoring (p.restoringState);
 
+    // Everything the restore sets is read here, and everything it replaces is
+    // saved, before anything changes: memory running out up to here changes
+    // nothing.
     UiStateUpdate update;
     update.presetName = storableText (element->getStringAttribute ("presetName"), maxPresetNameLength);
 
@@ -345,56 +368,128 @@ bool QoPluginState::restoreState (const juce::XmlElement* element, bool presetMo
         }
     }
 
-    // The name and, in full mode, the interface state go to the editor's
-    // listeners on the message thread; before the parameters, as in a restore
-    // that runs there.
-    if (onMessageThread)
-        applyNow (update);
-    else
-        applyOnMessageThread (std::move (update));
+    const auto previousUi = savedUiState (update);
 
-    auto setFromState = [&] (int index)
+    auto change = std::make_unique<PatternChange>();
+    const int numIds = juce::jmin (p.parameterIds.size(), numParameters);
+    for (int i = 0; i < numIds; ++i)
     {
-        if (! takesParameter (index))
-            return;
+        change->previousParameters[(size_t) i] = p.getParameterValue (i);
+        change->takesParameter[(size_t) i] = takesParameter (i);
+        if (! change->takesParameter[(size_t) i])
+            continue;
 
-        const auto& id = p.parameterIds[index];
-        double value = TreeValueConversion::decimalNumber (element->getStringAttribute (id));
+        double value = TreeValueConversion::decimalNumber (element->getStringAttribute (p.parameterIds[i]));
         if (! std::isfinite (value))
-            value = p.parameterTable.getDefault (index);
-        p.setParameterByIndex (index, (float) value);
-    };
-
-    for (auto index : snapshotSelectorIndices)
-        if (index < p.parameterIds.size())
-            setFromState (index);
-
-    for (int i = 0; i < p.parameterIds.size(); ++i)
-        if (! isSnapshotSelector (i))
-            setFromState (i);
-
-    // A block or the chainer without its element keeps its data.
-    std::array<bool, numBlocks> blockRead {};
-    for (size_t b = 0; b < (size_t) numBlocks; ++b)
-        blockRead[b] = p.blockData[b].readFromTree (dataTrees[b]);
-
-    const bool chainerRead = p.chainerData.readFromTree (dataTrees[numBlocks]);
-
-    // The trees are what plays. Where a state disagrees with itself (its
-    // parameter values are not those of the current snapshot its block or
-    // chainer tree holds), the parameters give way: the current snapshots
-    // are recalled into them, so that the host shows what plays and any
-    // later change through the host reaches the data. A state that agrees
-    // with itself changes no parameter here.
-    for (int b = 0; b < (int) p.blockSnapIndex.size(); ++b)
-    {
-        auto& block = p.blockData[(size_t) b];
-        if (blockRead[(size_t) b])
-            p.loadBlockSnapshotParameters (b, block.currentSnapshot.load (std::memory_order_relaxed), block);
+            value = p.parameterTable.getDefault (i);
+        change->parameters[(size_t) i] = (float) value;
     }
 
-    if (chainerRead)
-        p.loadChainerSnapshotParameters (p.chainerData.currentSnapshot.load (std::memory_order_relaxed), p.chainerData);
+    for (size_t b = 0; b < (size_t) numBlocks; ++b)
+    {
+        auto& block = p.blockData[b];
+        change->blockRead[b] = block.readFromTree (dataTrees[b], change->blocks[b]);
+        block.copyTo (change->previousBlocks[b]);
+        change->previousBlockSnapshots[b] = block.currentSnapshot.load (std::memory_order_relaxed);
+    }
+
+    change->chainerRead = p.chainerData.readFromTree (dataTrees[numBlocks], change->chainer);
+    p.chainerData.copyTo (change->previousChainer);
+    change->previousChainerSnapshot = p.chainerData.currentSnapshot.load (std::memory_order_relaxed);
+    change->previousChainerOn = p.chainerData.on.load (std::memory_order_relaxed);
+
+    // The snapshot selectors before the other parameters, so that the
+    // snapshot they recall is overwritten by the state's own values and not
+    // the other way round.
+    auto inRestoreOrder = [numIds] (auto&& apply)
+    {
+        for (auto index : snapshotSelectorIndices)
+            if (index < numIds)
+                apply (index);
+
+        for (int i = 0; i < numIds; ++i)
+            if (! isSnapshotSelector (i))
+                apply (i);
+    };
+
+    // Parameter notifications and the interface state's tree may allocate
+    // while the restore applies: where one fails, the pattern saved above is
+    // put back, and the failure goes on to the caller.
+    bool uiQueued = false;
+    try
+    {
+        // The name and, in full mode, the interface state go to the editor's
+        // listeners on the message thread; before the parameters, as in a
+        // restore that runs there.
+        if (onMessageThread)
+            applyNow (update);
+        else
+            applyOnMessageThread (std::move (update), uiQueued);
+
+        inRestoreOrder ([&] (int i)
+        {
+            if (change->takesParameter[(size_t) i])
+                p.setParameterByIndex (i, change->parameters[(size_t) i]);
+        });
+
+        // A block or the chainer without its element keeps its data. Taking
+        // the data read allocates nothing.
+        for (size_t b = 0; b < (size_t) numBlocks; ++b)
+            if (change->blockRead[b])
+                p.blockData[b].take (change->blocks[b]);
+
+        if (change->chainerRead)
+            p.chainerData.take (change->chainer);
+
+        // The trees are what plays. Where a state disagrees with itself (its
+        // parameter values are not those of the current snapshot its block or
+        // chainer tree holds), the parameters give way: the current snapshots
+        // are recalled into them, so that the host shows what plays and any
+        // later change through the host reaches the data. A state that agrees
+        // with itself changes no parameter here.
+        for (int b = 0; b < (int) p.blockSnapIndex.size(); ++b)
+        {
+            auto& block = p.blockData[(size_t) b];
+            if (change->blockRead[(size_t) b])
+                p.loadBlockSnapshotParameters (b, block.currentSnapshot.load (std::memory_order_relaxed), block);
+        }
+
+        if (change->chainerRead)
+            p.loadChainerSnapshotParameters (p.chainerData.currentSnapshot.load (std::memory_order_relaxed), p.chainerData);
+    }
+    catch (...)
+    {
+        // Each step of putting back goes on when another fails. The
+        // parameters come first: their routing writes into the data, which
+        // is then put back whole, word by word.
+        inRestoreOrder ([&] (int i)
+        {
+            try
+            {
+                p.setParameterByIndex (i, change->previousParameters[(size_t) i]);
+            }
+            catch (...) {}
+        });
+
+        for (size_t b = 0; b < (size_t) numBlocks; ++b)
+        {
+            p.blockData[b].take (change->previousBlocks[b]);
+            p.blockData[b].currentSnapshot.store (change->previousBlockSnapshots[b], std::memory_order_relaxed);
+        }
+        p.chainerData.take (change->previousChainer);
+        p.chainerData.currentSnapshot.store (change->previousChainerSnapshot, std::memory_order_relaxed);
+        p.chainerData.on.store (change->previousChainerOn, std::memory_order_relaxed);
+
+        try
+        {
+            putBackUiState (previousUi, onMessageThread, uiQueued);
+        }
+        catch (...) {}
+
+        throw;
+    }
+
+    // From here on nothing fails.
 
     // The restored output channel plays at once, not only when an editor opens.
     if (midiChannelIndex >= 0 && p.engine != nullptr)
@@ -417,8 +512,8 @@ bool QoPluginState::loadStateFromXmlText (const juce::String& text)
     }
     catch (...)
     {
-        // The restore builds what it takes from the text before it changes
-        // anything, so an exception (memory running out) refuses the text whole.
+        // A restore that an exception (memory running out) leaves has changed
+        // nothing or put back what it changed: the text is refused whole.
         return false;
     }
 }
@@ -483,13 +578,64 @@ void QoPluginState::applyNow (const UiStateUpdate& update)
     }
 }
 
-void QoPluginState::applyOnMessageThread (UiStateUpdate update)
+void QoPluginState::applyOnMessageThread (UiStateUpdate update, bool& queued)
 {
     {
         const juce::ScopedLock sl (pendingLock);
         pendingUpdates.push_back (std::move (update));
+        queued = true;
     }
     triggerAsyncUpdate();
+}
+
+QoPluginState::UiStateUpdate QoPluginState::savedUiState (const UiStateUpdate& update) const
+{
+    UiStateUpdate saved;
+    auto name = processor.getPresetNameText();
+
+    const juce::ScopedLock sl (pendingLock);
+    for (auto& pending : pendingUpdates)
+        if (pending.presetName.has_value())
+            name = *pending.presetName;
+    saved.presetName = name;
+
+    for (auto& [id, value] : update.uiValues)
+    {
+        auto* current = sharedUi.getVarPointer (id);
+        for (auto& pending : pendingUpdates)
+            for (auto& [pendingId, pendingValue] : pending.uiValues)
+                if (pendingId == id)
+                    current = &pendingValue;
+        saved.uiValues.emplace_back (id, current != nullptr ? *current : juce::var());
+    }
+    return saved;
+}
+
+void QoPluginState::putBackUiState (const UiStateUpdate& saved, bool onMessageThread, bool updateQueued)
+{
+    if (onMessageThread)
+    {
+        applyNow (saved);
+        return;
+    }
+
+    if (! updateQueued)
+        return;
+
+    {
+        // Only a restore queues an update, and one restore runs at a time:
+        // while the list holds any, the last is this restore's own.
+        const juce::ScopedLock sl (pendingLock);
+        if (! pendingUpdates.empty())
+        {
+            pendingUpdates.pop_back();
+            return;
+        }
+    }
+
+    // The message thread has taken it already: the saved values follow it.
+    bool queued = false;
+    applyOnMessageThread (saved, queued);
 }
 
 void QoPluginState::applyPendingUiState()

@@ -66,7 +66,9 @@ public:
     // (preset files: no interface state, the scaler kept while the scale lock
     // is on). Returns false, changing nothing, when there is no element, its
     // tag is not the state tag, or it would read a number from one of the
-    // cut values (QoXmlGuard) instead of from the whole value.
+    // cut values (QoXmlGuard) instead of from the whole value. The pattern
+    // changes whole or not at all: an exception (memory running out) leaves
+    // it, and the interface state, as they were, and goes on to the caller.
     bool restoreState (const juce::XmlElement* element, bool presetMode,
                        const QoXmlGuard::CutValues& cutValues = {});
 
@@ -100,8 +102,14 @@ private:
         std::vector<std::pair<juce::Identifier, juce::var>> uiValues;
     };
 
-    void applyOnMessageThread (UiStateUpdate update);
+    // queued: set once the update waits for the message thread (posting the
+    // message may still fail after that).
+    void applyOnMessageThread (UiStateUpdate update, bool& queued);
     void applyNow (const UiStateUpdate& update);
+    // The name and the values an update would change as the writer reads
+    // them now, and how a restore that fails puts them back.
+    UiStateUpdate savedUiState (const UiStateUpdate& update) const;
+    void putBackUiState (const UiStateUpdate& saved, bool onMessageThread, bool updateQueued);
     void handleAsyncUpdate() override;
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 

@@ -276,17 +276,24 @@ void Qoktr2FreeAudioProcessor::parameterChanged (const juce::String& parameterID
     // own notification (JUCE holds the parameter's listener lock), where a
     // wait could meet a restore that waits for that lock, and on the host's
     // audio thread.
-    if (! delivery.isCopy)
+    // A recall in the routing notifies other listeners, which may throw
+    // (memory running out): the lock is released and the delivery ended
+    // then too, so that a restore can put its values back.
+    try
     {
-        if (patternLock.tryEnter())
+        if (! delivery.isCopy)
         {
-            routeParameterChange (parameterID, newValue);
-            patternLock.exit();
+            const juce::ScopedTryLock sl (patternLock);
+            if (sl.isLocked())
+                routeParameterChange (parameterID, newValue);
+            else
+                routeLater (index, newValue);
         }
-        else
-        {
-            routeLater (index, newValue);
-        }
+    }
+    catch (...)
+    {
+        hostNotifier->endDelivery (delivery);
+        throw;
     }
     hostNotifier->endDelivery (delivery);
     parameterChangesRouted();
