@@ -503,17 +503,16 @@ void HostParameterNotifier::revertCopies()
     // another parameter's notification (JUCE holds that parameter's listener
     // lock), and a thread that waits for a second listener lock there must be
     // the only one that can. Busy: the next block or host call puts it back.
-    if (! anyRevertOwed.load (acquire) || ! patternLock.tryEnter())
+    if (! anyRevertOwed.load (acquire))
         return;
-    if (anyRevertOwed.exchange (false, acqRel))
-    {
-        const OwnChanges own (*this);
-        const auto& parameters = processor.getParameters();
-        for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
-            if (revertOwed[(size_t) i].exchange (false, acqRel))
-                parameters[i]->setValueNotifyingHost (revertTo[(size_t) i].load (relaxed));
-    }
-    patternLock.exit();
+    const juce::ScopedTryLock held (patternLock);
+    if (! held.isLocked() || ! anyRevertOwed.exchange (false, acqRel))
+        return;
+    const OwnChanges own (*this);
+    const auto& parameters = processor.getParameters();
+    for (int i = 0; i < maxParameters && i < parameters.size(); ++i)
+        if (revertOwed[(size_t) i].exchange (false, acqRel))
+            parameters[i]->setValueNotifyingHost (revertTo[(size_t) i].load (relaxed));
 }
 
 //==============================================================================

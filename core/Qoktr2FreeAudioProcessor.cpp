@@ -129,11 +129,9 @@ bool Qoktr2FreeAudioProcessor::mustDeferToMessageThread() const noexcept
 void Qoktr2FreeAudioProcessor::runEngine (juce::MidiBuffer& midiIn, int numSamples)
 {
     hostNotifier->processBlockStarting();
-    if (anyLater.load (std::memory_order_acquire) && patternLock.tryEnter())
-    {
-        routeWhatCameLater();
-        patternLock.exit();
-    }
+    if (anyLater.load (std::memory_order_acquire))
+        if (const juce::ScopedTryLock held (patternLock); held.isLocked())
+            routeWhatCameLater();
     // A larger block than any prepared so far: the engine's buffers grow, its
     // clocks keep their positions.
     if (numSamples > 0 && (juce::uint32) numSamples > processSpec.maximumBlockSize)
