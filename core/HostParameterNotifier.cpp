@@ -136,9 +136,13 @@ struct HostParameterNotifier::Proxy : juce::AudioProcessorListener
     // The client calls the host for these on JUCE's message thread only.
     bool mayPassCall() const { return ! isController() || owner.inProcessCall() || ! owner.onOwnMessageThread(); }
 
+    // The client answers this with restartComponent, at once on the message
+    // thread and later on it from elsewhere: passed only where that thread
+    // is the host's. (The plug-in sends none: no latency, program or
+    // parameter-information changes.)
     void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& d) override
     {
-        if (auto* l = inner.load (acquire); l != nullptr && mayPassCall())
+        if (auto* l = inner.load (acquire); l != nullptr && (! isController() || owner.onHostsMessageThread()))
             l->audioProcessorChanged (p, d);
     }
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int i) override
@@ -171,9 +175,14 @@ bool HostParameterNotifier::onOwnMessageThread() const
     return isMessageThread() && juce::Thread::getCurrentThread() != nullptr;
 }
 
+bool HostParameterNotifier::onHostsMessageThread() const
+{
+    return isMessageThread() && juce::Thread::getCurrentThread() == nullptr;
+}
+
 bool HostParameterNotifier::mayCallHost() const
 {
-    return threadState.hostCallOwner == this || (isMessageThread() && juce::Thread::getCurrentThread() == nullptr);
+    return threadState.hostCallOwner == this || onHostsMessageThread();
 }
 
 bool HostParameterNotifier::insideChange() const noexcept

@@ -118,6 +118,7 @@ private:
     void expectProcessCopy (ExpectedCopies& expected, size_t index, double value) noexcept;
     void revertCopies();
     bool onOwnMessageThread() const;
+    bool onHostsMessageThread() const;
 
     juce::AudioProcessor& processor;
     juce::CriticalSection& patternLock;
